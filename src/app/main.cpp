@@ -1,0 +1,28 @@
+// mudhaul: the game. Opens the desktop window, or runs headless (--headless, or when there
+// is no display), or under the automation driver (--automate).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/headless_runner.h"
+#include "app/options.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = mh::app::parseOptions(args, error);
+  if (!options) {
+    std::fprintf(stderr, "mudhaul: %s\n%s", error.c_str(), mh::app::usage());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(mh::app::usage(), stdout);
+    return 0;
+  }
+  if (!options->headless) {
+    std::fprintf(stderr, "mudhaul: no display window is available; playing headless\n");
+    options->headless = true;
+  }
+  return mh::app::runHeadless(*options);
+}

@@ -1,0 +1,76 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace mh::app {
+namespace {
+
+bool parseNumber(const std::string& text, double& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+}  // namespace
+
+const char* usage() noexcept {
+  return "usage: mudhaul [--headless] [--automate] [--seconds S] [--scene NAME]\n"
+         "               [--data-dir DIR] [--assets DIR] [--device-memory MB]\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* what) -> const std::string* {
+      if (i + 1 >= args.size()) {
+        error = a + " needs " + what;
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--automate") {
+      o.automate = true;
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--seconds") {
+      const std::string* v = value("a number of seconds");
+      if (!v) return std::nullopt;
+      if (!parseNumber(*v, o.seconds) || o.seconds <= 0) {
+        error = "--seconds: expected a positive number, found \"" + *v + "\"";
+        return std::nullopt;
+      }
+    } else if (a == "--scene") {
+      const std::string* v = value("a scene name");
+      if (!v) return std::nullopt;
+      o.scene = *v;
+    } else if (a == "--data-dir") {
+      const std::string* v = value("a folder");
+      if (!v) return std::nullopt;
+      o.dataDir = *v;
+    } else if (a == "--assets") {
+      const std::string* v = value("a folder");
+      if (!v) return std::nullopt;
+      o.assetsDir = *v;
+    } else if (a == "--device-memory") {
+      const std::string* v = value("a size in MB");
+      if (!v) return std::nullopt;
+      double mb = 0;
+      if (!parseNumber(*v, mb) || mb < 1 || mb > 1e7 || mb != std::floor(mb)) {
+        error = "--device-memory: expected a whole number of MB, found \"" + *v + "\"";
+        return std::nullopt;
+      }
+      o.deviceMemoryMB = static_cast<int>(mb);
+    } else {
+      error = "unknown option \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace mh::app

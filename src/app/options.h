@@ -1,0 +1,27 @@
+#pragma once
+// The command line of `mudhaul`.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mh::app {
+
+struct Options {
+  bool headless = false;              ///< --headless: no window
+  bool automate = false;              ///< --automate: the automation driver on stdin / stdout
+  double seconds = 0;                 ///< --seconds S: headless run length in game time; 0 = 60
+  std::string scene;                  ///< --scene NAME: start there instead of build index 0
+  std::filesystem::path dataDir;      ///< --data-dir DIR
+  std::filesystem::path assetsDir;    ///< --assets DIR
+  int deviceMemoryMB = 0;             ///< --device-memory MB
+  bool help = false;                  ///< --help
+};
+
+/// Parses the arguments after the program name; answers an error message on bad input.
+[[nodiscard]] std::optional<Options> parseOptions(const std::vector<std::string>& args,
+                                                  std::string& error);
+[[nodiscard]] const char* usage() noexcept;
+
+}  // namespace mh::app

@@ -1,0 +1,23 @@
+#include "platform/button.h"
+
+#include "platform/game_object.h"
+#include "platform/reflection.h"
+
+namespace mh {
+
+void Button::describe(Describe<Button>& d) {
+  d.field("interactable", &Button::interactable).field("onClick", &Button::onClick);
+  d.handler("click", &Button::click);
+}
+
+bool Button::click() {
+  if (!interactable || !isActiveAndEnabled()) return false;
+  // A binding may change or destroy this button: run a copy of the list.
+  const std::vector<Binding> bindings = onClick;
+  for (const Binding& b : bindings) invokeBinding(b);
+  return true;
+}
+
+MH_REGISTER_COMPONENT(Button)
+
+}  // namespace mh

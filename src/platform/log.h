@@ -1,0 +1,26 @@
+#pragma once
+// The diagnostic log: standard error plus a ring buffer of recent lines that tools can read.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mh::log {
+
+enum class Level { info, error };
+
+struct Line {
+  Level level = Level::info;
+  std::string text;
+  double time = 0;  ///< game time when written, s
+};
+
+void info(std::string_view text);
+void error(std::string_view text);
+
+/// Lines written at or after game time `since`, oldest first (at most the last 4096).
+[[nodiscard]] std::vector<Line> recent(double since = 0);
+/// When false, lines go only to the ring buffer (tests that expect errors stay quiet).
+void setEcho(bool toStandardError);
+
+}  // namespace mh::log
