@@ -15,6 +15,7 @@ struct Ring {
   std::mutex mutex;
   std::deque<Line> lines;
   bool echo = true;
+  unsigned long long written = 0;
 };
 
 Ring& ring() {
@@ -31,7 +32,7 @@ void write(Level level, std::string_view text) {
     std::fprintf(stderr, "[%s] %.*s\n", level == Level::error ? "error" : "info",
                  static_cast<int>(text.size()), text.data());
   }
-  r.lines.push_back({level, std::string(text), t});
+  r.lines.push_back({level, std::string(text), t, ++r.written});
   if (r.lines.size() > kRingSize) r.lines.pop_front();
 }
 

@@ -13,6 +13,7 @@ struct Line {
   Level level = Level::info;
   std::string text;
   double time = 0;  ///< game time when written, s
+  unsigned long long number = 0;  ///< counts every line the process wrote, from 1
 };
 
 void info(std::string_view text);

@@ -14,6 +14,7 @@
 //   MH_REGISTER_COMPONENT(Gameplay)   // in the .cpp
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -127,6 +128,12 @@ template <class T> struct IsSlotArray<Slots<T>> : std::true_type {};
 template <class T> struct IsHandle : std::false_type {};
 template <class T> struct IsHandle<Handle<T>> : std::true_type { using Target = T; };
 
+/// A copy of the name that lives as long as the process (slot arrays keep a pointer to it).
+inline const char* intern(const std::string& name) {
+  static std::deque<std::string> names;
+  return names.emplace_back(name).c_str();
+}
+
 template <class E>
 constexpr FieldKind kindOf() {
   if constexpr (std::is_same_v<E, int>) return FieldKind::Int;
@@ -206,11 +213,10 @@ class Describe {
       reflect::fillElementAccess<M>(f);
     }
     if constexpr (reflect::IsSlotArray<M>::value) {
-      const char* stable = info_.fields.emplace_back(std::move(f)).name.c_str();
+      const char* stable = reflect::intern(f.name);
       namers_.push_back([member, stable](C& c) { (c.*member).setFieldName(stable); });
-    } else {
-      info_.fields.push_back(std::move(f));
     }
+    info_.fields.push_back(std::move(f));
     return *this;
   }
 

@@ -1,0 +1,52 @@
+#pragma once
+// An engine for one test: a fresh data folder, the test assets, and helpers to step frames
+// and read the log.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/engine.h"
+#include "platform/log.h"
+
+namespace mh::test {
+
+/// A folder under the system's temp folder, removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  [[nodiscard]] const std::filesystem::path& path() const noexcept { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class TestEngine {
+ public:
+  TestEngine();
+  engine::Engine& operator*() noexcept { return *engine_; }
+  engine::Engine* operator->() noexcept { return engine_.get(); }
+
+  /// Runs frames until game time has advanced by `seconds`.
+  void runSeconds(double seconds);
+  /// Writes scenes as files and makes them the build list, in this order.
+  void setBuild(const std::vector<std::pair<std::string, nlohmann::json>>& scenes);
+  /// Loads the scene at once, as the start of the game does.
+  void loadNow(const std::string& name);
+  /// Error lines logged since this engine started.
+  [[nodiscard]] std::vector<std::string> errors() const;
+  [[nodiscard]] bool loggedError(const std::string& fragment) const;
+  [[nodiscard]] const std::filesystem::path& dir() const noexcept { return dir_.path(); }
+
+ private:
+  TempDir dir_;
+  unsigned long long logStart_ = 0;  // number of the last line before this engine
+  std::unique_ptr<engine::Engine> engine_;
+};
+
+}  // namespace mh::test
