@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <ctime>
@@ -47,6 +48,10 @@ std::string text(sqlite3_stmt* statement, int column) {
 }
 
 std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+
+std::string settings(std::size_t count) {
+  return std::to_string(count) + (count == 1 ? " setting" : " settings");
+}
 
 // Local time as YYYYmmdd-HHMMSS.
 std::string timestamp() {
@@ -103,12 +108,11 @@ PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::move(file)) {
   if (opened == Opened::unavailable) {
     loadReadOnly();
     log::error("prefs: cannot open " + quoted(file_) + " for writing (" + reason + "); " +
-               (table_.empty() ? std::string()
-                               : "read " + std::to_string(table_.size()) + " settings from it; ") +
+               (table_.empty() ? std::string() : "read " + settings(table_.size()) + " from it; ") +
                "settings are kept in memory only for this run");
     return;
   }
-  log::info("prefs: " + std::to_string(table_.size()) + " settings loaded from " + quoted(file_));
+  log::info("prefs: loaded " + settings(table_.size()) + " from " + quoted(file_));
 }
 
 PrefsStore::~PrefsStore() = default;
@@ -116,6 +120,10 @@ PrefsStore::~PrefsStore() = default;
 PrefsStore::Opened PrefsStore::open(std::string& reason) {
   const auto fail = [&](Opened kind, std::string why) {
     reason = std::move(why);
+    // Closing would fold a WAL into the file and delete it: a damaged file goes aside as found.
+    if (kind == Opened::damaged && db_) {
+      sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
     upsert_.reset();
     db_.reset();
     table_.clear();
@@ -178,7 +186,8 @@ PrefsStore::Opened PrefsStore::load(sqlite3* db, bool& empty, std::string& reaso
     if (rc != SQLITE_OK) return sqlFail(rc);
     rc = sqlite3_step(check.get());
     if (rc != SQLITE_ROW) return sqlFail(rc);
-    const std::string verdict = text(check.get(), 0);
+    std::string verdict = text(check.get(), 0);
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');  // the log takes one line
     if (verdict != "ok") return damaged("integrity check: " + verdict);
   }
 

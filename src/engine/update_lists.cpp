@@ -23,13 +23,20 @@ bool wants(const Component& c, UpdateLists::List list) {
 }  // namespace
 
 void UpdateLists::add(Component& c) {
+  if (c.engineState().started) {
+    insert(c);
+  } else {
+    startQueue_.emplace_back(&c);
+  }
+}
+
+void UpdateLists::insert(Component& c) {
   auto& st = c.engineState();
   for (int l = 0; l < kCount; ++l) {
     if (st.slots[l] >= 0 || !wants(c, static_cast<List>(l))) continue;
     st.slots[l] = static_cast<int>(lists_[l].size());
     lists_[l].push_back(&c);
   }
-  if (!st.started) startQueue_.emplace_back(&c);
 }
 
 void UpdateLists::remove(Component& c) {
@@ -51,6 +58,7 @@ void UpdateLists::runStarts() {
     if (!c || c->engineState().started || !c->isActiveAndEnabled()) continue;
     c->engineState().started = true;
     guarded(c, "onStart", [&] { c->onStart(); });
+    if (c->isActiveAndEnabled()) insert(*c);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The components the frame loop calls every frame or fixed step, in the order they were
-// enabled. Only components whose class overrides a callback are in that callback's list.
+// The components the frame loop calls every frame or fixed step, in the order they started.
+// Only started components whose class overrides a callback are in that callback's list; an
+// enabled component waits in the start queue until its onStart has run.
 // Removal leaves a hole that is closed after the pass, so a component may be disabled from
 // inside any callback.
 
@@ -17,8 +18,8 @@ class UpdateLists {
 
   void add(Component& c);
   void remove(Component& c);
-  /// Calls `f` on each component of the list that has started, including those added while
-  /// the pass runs only when `includeNew`.
+  /// Calls `f` on each component of the list; those added while the pass runs wait for the
+  /// next pass.
   template <class F>
   void forEach(List list, F&& f) {
     auto& items = lists_[list];
@@ -26,7 +27,7 @@ class UpdateLists {
     ++passDepth_;
     for (std::size_t i = 0; i < n; ++i) {
       Component* c = items[i];
-      if (c && c->engineState().started) f(*c);
+      if (c) f(*c);
     }
     --passDepth_;
     compact(list);
@@ -37,6 +38,7 @@ class UpdateLists {
 
  private:
   void compact(List list);
+  void insert(Component& c);
 
   std::vector<Component*> lists_[kCount];
   bool holes_[kCount] = {};

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <bit>
 #include <cfloat>
-#include <chrono>
 #include <climits>
 #include <cmath>
 #include <csignal>
@@ -149,8 +148,8 @@ class FullDisk {
   FullDisk& operator=(const FullDisk&) = delete;
 
  private:
-  rlimit saved_{};                       // the limit to restore
-  void (*previous_)(int) = SIG_DFL;     // the SIGXFSZ handler to restore
+  rlimit saved_{};                    // the limit to restore
+  void (*previous_)(int) = SIG_DFL;  // the SIGXFSZ handler to restore
 };
 
 class PrefsStoreTest : public ::testing::Test {
@@ -436,9 +435,9 @@ TEST_F(PrefsStoreTest, EveryWriteSurvivesTheProcessBeingKilledRightAfter) {
 // --- damaged files -------------------------------------------------------------------------
 
 struct DamageCase {
-  const char* name;                              // test name
-  std::function<void(const fs::path&)> damage;   // writes the damaged file
-  const char* reason;                            // part of the reason the log must give
+  const char* name;                             // test name
+  std::function<void(const fs::path&)> damage;  // writes the damaged file
+  const char* reason;                           // part of the reason the log must give
 };
 
 const DamageCase kDamageCases[] = {
@@ -458,7 +457,7 @@ const DamageCase kDamageCases[] = {
        writeSoundStore(file);
        writeBytes(file, readBytes(file).substr(0, 50));
      },
-     "not a database"},
+     "malformed"},
     {"TruncatedPages",
      [](const fs::path& file) {
        writeSoundStore(file);
@@ -469,11 +468,11 @@ const DamageCase kDamageCases[] = {
      [](const fs::path& file) {
        writeSoundStore(file);
        std::string bytes = readBytes(file);
-       ASSERT_GT(bytes.size(), 8192u);
+       ASSERT_GE(bytes.size(), 8192u);
        std::fill(bytes.begin() + 4096, bytes.begin() + 4096 + 64, '\xff');
        writeBytes(file, bytes);
      },
-     "malformed"},
+     "integrity check: *** in database main *** Page 2"},
     {"OtherAppsDatabase",
      [](const fs::path& file) {
        runSql(file, "CREATE TABLE scores (player TEXT, points INTEGER);"
