@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cassert>
 #include <cstdlib>
 
@@ -17,6 +19,7 @@ namespace mh::engine {
 namespace {
 
 Engine* gCurrent = nullptr;
+std::atomic<std::thread::id> gMainThread{};
 // Game-time comparisons allow for the rounding of summed 1/60 s steps.
 constexpr double kTimeEpsilon = 1e-7;
 
@@ -50,6 +53,7 @@ std::filesystem::path defaultAssetsDir() { return MUDHAUL_ASSETS_DIR; }
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   assert(!gCurrent && "one engine at a time");
   gCurrent = this;
+  gMainThread = std::this_thread::get_id();
   if (options_.assetsDir.empty()) options_.assetsDir = defaultAssetsDir();
   if (options_.dataDir.empty()) options_.dataDir = defaultDataDir();
   deviceMemoryMB_ = options_.deviceMemoryMB > 0 ? options_.deviceMemoryMB : machineMemoryMB();
@@ -66,6 +70,7 @@ Engine::~Engine() {
   updates_.clear();
   materials_.clear();
   gCurrent = nullptr;
+  gMainThread = std::thread::id();
 }
 
 Engine& Engine::current() {
@@ -74,6 +79,10 @@ Engine& Engine::current() {
 }
 
 bool Engine::exists() noexcept { return gCurrent != nullptr; }
+
+bool Engine::onMainThread() noexcept {
+  return gMainThread.load() == std::this_thread::get_id() && gCurrent != nullptr;
+}
 
 void Engine::runFrames(int count) {
   for (int i = 0; i < count; ++i) runFrame();

@@ -51,6 +51,8 @@ class Engine {
 
   [[nodiscard]] static Engine& current();
   [[nodiscard]] static bool exists() noexcept;
+  /// Whether an engine runs and this is the thread that made it.
+  [[nodiscard]] static bool onMainThread() noexcept;
   [[nodiscard]] const EngineOptions& options() const noexcept { return options_; }
 
   // --- running -----------------------------------------------------------------------------

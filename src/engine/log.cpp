@@ -24,8 +24,8 @@ Ring& ring() {
 }
 
 void write(Level level, std::string_view text) {
-  // Worker threads log too; game time is only read on the main thread's engine.
-  const double t = engine::Engine::exists() ? engine::Engine::current().time() : 0;
+  // Worker threads log too; game time belongs to the main thread, so they stamp 0.
+  const double t = engine::Engine::onMainThread() ? engine::Engine::current().time() : 0;
   Ring& r = ring();
   std::lock_guard lock(r.mutex);
   if (r.echo) {

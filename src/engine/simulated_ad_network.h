@@ -17,13 +17,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
-#include "engine/engine.h"
 #include "engine/engine_system.h"
 #include "platform/ad_service.h"
 
 namespace mh::engine {
+
+class Engine;
 
 /// The formats whose loads succeed.
 class AdsFill {
@@ -32,7 +34,9 @@ class AdsFill {
   [[nodiscard]] static AdsFill none() noexcept { return {}; }
 
   void set(ads::Format format, bool fills) noexcept { formats_.set(index(format), fills); }
-  [[nodiscard]] bool fills(ads::Format format) const noexcept { return formats_.test(index(format)); }
+  [[nodiscard]] bool fills(ads::Format format) const noexcept {
+    return formats_.test(index(format));
+  }
   friend bool operator==(const AdsFill&, const AdsFill&) = default;
 
  private:

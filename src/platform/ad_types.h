@@ -19,11 +19,16 @@ inline constexpr int kFormatCount = 5;
 /// "banner", "interstitial", "rewarded", "rewarded_interstitial" or "app_open".
 [[nodiscard]] constexpr std::string_view formatName(Format format) noexcept {
   switch (format) {
-    case Format::banner: return "banner";
-    case Format::interstitial: return "interstitial";
-    case Format::rewarded: return "rewarded";
-    case Format::rewardedInterstitial: return "rewarded_interstitial";
-    case Format::appOpen: return "app_open";
+    case Format::banner:
+      return "banner";
+    case Format::interstitial:
+      return "interstitial";
+    case Format::rewarded:
+      return "rewarded";
+    case Format::rewardedInterstitial:
+      return "rewarded_interstitial";
+    case Format::appOpen:
+      return "app_open";
   }
   return "?";
 }
@@ -36,13 +41,20 @@ enum class Position { top, bottom, topLeft, topRight, bottomLeft, bottomRight, c
 /// "top", "bottom", "top_left", "top_right", "bottom_left", "bottom_right" or "center".
 [[nodiscard]] constexpr std::string_view positionName(Position position) noexcept {
   switch (position) {
-    case Position::top: return "top";
-    case Position::bottom: return "bottom";
-    case Position::topLeft: return "top_left";
-    case Position::topRight: return "top_right";
-    case Position::bottomLeft: return "bottom_left";
-    case Position::bottomRight: return "bottom_right";
-    case Position::center: return "center";
+    case Position::top:
+      return "top";
+    case Position::bottom:
+      return "bottom";
+    case Position::topLeft:
+      return "top_left";
+    case Position::topRight:
+      return "top_right";
+    case Position::bottomLeft:
+      return "bottom_left";
+    case Position::bottomRight:
+      return "bottom_right";
+    case Position::center:
+      return "center";
   }
   return "?";
 }
@@ -52,10 +64,14 @@ enum class SizeKind { standard, mediumRectangle, smart, adaptive };
 /// "standard", "medium_rectangle", "smart" or "adaptive".
 [[nodiscard]] constexpr std::string_view sizeName(SizeKind kind) noexcept {
   switch (kind) {
-    case SizeKind::standard: return "standard";
-    case SizeKind::mediumRectangle: return "medium_rectangle";
-    case SizeKind::smart: return "smart";
-    case SizeKind::adaptive: return "adaptive";
+    case SizeKind::standard:
+      return "standard";
+    case SizeKind::mediumRectangle:
+      return "medium_rectangle";
+    case SizeKind::smart:
+      return "smart";
+    case SizeKind::adaptive:
+      return "adaptive";
   }
   return "?";
 }
@@ -74,7 +90,9 @@ struct AdSize {
     return {SizeKind::mediumRectangle, 300, 250};
   }
   /// The full screen width; the service picks the height for the screen.
-  [[nodiscard]] static constexpr AdSize smart() noexcept { return {SizeKind::smart, kFullWidth, 0}; }
+  [[nodiscard]] static constexpr AdSize smart() noexcept {
+    return {SizeKind::smart, kFullWidth, 0};
+  }
   /// The anchored adaptive size for the current screen orientation at `widthDp` (kFullWidth:
   /// the full screen width); the service picks the height when it lays the banner out.
   [[nodiscard]] static constexpr AdSize anchoredAdaptive(int widthDp) noexcept {

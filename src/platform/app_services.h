@@ -23,13 +23,20 @@ enum class DependencyStatus {
 /// "unavailable_permission", "unavailable_updating" or "unavailable_other".
 [[nodiscard]] constexpr std::string_view statusName(DependencyStatus status) noexcept {
   switch (status) {
-    case DependencyStatus::available: return "available";
-    case DependencyStatus::unavailableDisabled: return "unavailable_disabled";
-    case DependencyStatus::unavailableInvalid: return "unavailable_invalid";
-    case DependencyStatus::unavailableMissing: return "unavailable_missing";
-    case DependencyStatus::unavailablePermission: return "unavailable_permission";
-    case DependencyStatus::unavailableUpdating: return "unavailable_updating";
-    case DependencyStatus::unavailableOther: return "unavailable_other";
+    case DependencyStatus::available:
+      return "available";
+    case DependencyStatus::unavailableDisabled:
+      return "unavailable_disabled";
+    case DependencyStatus::unavailableInvalid:
+      return "unavailable_invalid";
+    case DependencyStatus::unavailableMissing:
+      return "unavailable_missing";
+    case DependencyStatus::unavailablePermission:
+      return "unavailable_permission";
+    case DependencyStatus::unavailableUpdating:
+      return "unavailable_updating";
+    case DependencyStatus::unavailableOther:
+      return "unavailable_other";
   }
   return "?";
 }
