@@ -114,15 +114,15 @@ class Loader {
     return nullptr;
   }
 
-  json expand(const json& spec, const std::string& where, int depth) const {
-    if (!spec.is_object()) fail(where, "expected an object");
-    if (!spec.contains("template")) return spec;
+  json expand(const json& desc, const std::string& where, int depth) const {
+    if (!desc.is_object()) fail(where, "expected an object");
+    if (!desc.contains("template")) return desc;
     if (depth > 16) fail(where, "templates nest too deeply");
-    if (!spec["template"].is_string()) fail(where, "template: expected a template name");
-    const std::string name = spec["template"].get<std::string>();
+    if (!desc["template"].is_string()) fail(where, "template: expected a template name");
+    const std::string name = desc["template"].get<std::string>();
     if (!templates_.contains(name)) fail(where, "no template named \"" + name + "\"");
     json out = expand(templates_[name], where + " (template " + name + ")", depth + 1);
-    for (const auto& [key, v] : spec.items()) {
+    for (const auto& [key, v] : desc.items()) {
       if (key == "template") continue;
       if (key != "components") {
         out[key] = v;
@@ -149,14 +149,14 @@ class Loader {
 
   std::unique_ptr<GameObject> build(const json& raw, GameObject* parent, int depth) {
     const std::string parentPath = parent ? parent->path() + "/" : "";
-    const json spec = expand(raw, parentPath + (raw.is_object() ? raw.value("name", "?") : "?"), 0);
-    if (!spec.contains("name") || !spec["name"].is_string())
+    const json desc = expand(raw, parentPath + (raw.is_object() ? raw.value("name", "?") : "?"), 0);
+    if (!desc.contains("name") || !desc["name"].is_string())
       fail(parentPath + "?", "every object needs a \"name\"");
-    auto obj = std::make_unique<GameObject>(spec["name"].get<std::string>());
+    auto obj = std::make_unique<GameObject>(desc["name"].get<std::string>());
     if (parent) obj->setParentPointer(parent);
     const std::string where = obj->path();
     if (depth > 64) fail(where, "objects nest too deeply");
-    for (const auto& [key, v] : spec.items()) {
+    for (const auto& [key, v] : desc.items()) {
       if (key == "name" || key == "components" || key == "children") continue;
       if (key == "id") {
         if (!v.is_string() || v.get<std::string>().empty()) fail(where, "id: expected a string");
@@ -180,13 +180,13 @@ class Loader {
                         "template, components, children)");
       }
     }
-    if (spec.contains("components")) {
-      if (!spec["components"].is_array()) fail(where, "components: expected a list");
-      for (const auto& c : spec["components"]) addComponent(*obj, c, where);
+    if (desc.contains("components")) {
+      if (!desc["components"].is_array()) fail(where, "components: expected a list");
+      for (const auto& c : desc["components"]) addComponent(*obj, c, where);
     }
-    if (spec.contains("children")) {
-      if (!spec["children"].is_array()) fail(where, "children: expected a list");
-      for (const auto& child : spec["children"]) {
+    if (desc.contains("children")) {
+      if (!desc["children"].is_array()) fail(where, "children: expected a list");
+      for (const auto& child : desc["children"]) {
         auto built = build(child, obj.get(), depth + 1);
         obj->adoptChild(std::move(built));
       }
