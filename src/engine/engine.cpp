@@ -10,6 +10,7 @@
 
 #include "engine/activation.h"
 #include "engine/guard.h"
+#include "engine/physics_world.h"
 #include "engine/prefs_store.h"
 #include "platform/component.h"
 #include "platform/log.h"
@@ -58,6 +59,8 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   if (options_.dataDir.empty()) options_.dataDir = defaultDataDir();
   deviceMemoryMB_ = options_.deviceMemoryMB > 0 ? options_.deviceMemoryMB : machineMemoryMB();
   prefs_ = std::make_unique<PrefsStore>(options_.dataDir / "prefs.db");
+  physics_ = std::make_unique<PhysicsWorld>();
+  addSystem(*physics_);
 }
 
 Engine::~Engine() {

@@ -28,6 +28,7 @@
 
 namespace mh::engine {
 
+class PhysicsWorld;
 class PrefsStore;
 
 struct EngineOptions {
@@ -87,6 +88,7 @@ class Engine {
   [[nodiscard]] InvokeScheduler& invokes() noexcept { return invokes_; }
   [[nodiscard]] UpdateLists& updateLists() noexcept { return updates_; }
   [[nodiscard]] PrefsStore& prefs() noexcept { return *prefs_; }
+  [[nodiscard]] PhysicsWorld& physics() noexcept { return *physics_; }
   void post(std::function<void()> work);
   void queueDestroy(GameObject& object);
 
@@ -133,6 +135,7 @@ class Engine {
   InvokeScheduler invokes_;
   SceneManager scenes_;
   std::unique_ptr<PrefsStore> prefs_;
+  std::unique_ptr<PhysicsWorld> physics_;  // the world of what is in play; always there
   AppState app_;
 
   std::mutex queueMutex_;
