@@ -1,0 +1,16 @@
+#include "shell/coinspass1.h"
+
+#include "platform/reflection.h"
+#include "shell/saved_settings.h"
+
+namespace mh {
+
+void coinspass1::describe(Describe<coinspass1>&) {}
+
+void coinspass1::onEnable() {
+  saved::grantCoins(saved::kBonusGrant);
+}
+
+MH_REGISTER_COMPONENT(coinspass1)
+
+}  // namespace mh

@@ -1,0 +1,58 @@
+#include "shell/saved_settings.h"
+
+#include "platform/fault.h"
+#include "platform/prefs.h"
+
+namespace mh::saved {
+
+bool isSet(std::string_view key) {
+  return prefs::getInt(key) == 1;
+}
+
+void runFirstRunSetup() {
+  if (isSet(kOnce1)) {
+    return;
+  }
+  prefs::setFloat(kVolume, 1.0f);
+  prefs::setFloat(kMusicVolume, 1.0f);
+  prefs::setInt(kOnce1, 1);
+}
+
+int coinBalance() {
+  return prefs::getInt(kTotalCash);
+}
+
+std::string coinText() {
+  return std::to_string(coinBalance());
+}
+
+void grantCoins(int amount) {
+  prefs::setInt(kTotalCash, saturatingAdd(coinBalance(), amount));
+}
+
+bool spendCoins(int price) {
+  const int balance = coinBalance();
+  if (balance < price) {
+    return false;
+  }
+  prefs::setInt(kTotalCash, saturatingSub(balance, price));
+  return true;
+}
+
+bool vehicleOwned(int index) {
+  return isSet(prefs::indexed(kVehiclePrefix, index));
+}
+
+void markVehicleOwned(int index) {
+  prefs::setInt(prefs::indexed(kVehiclePrefix, index), 1);
+}
+
+bool levelCompleted(int index) {
+  return isSet(prefs::indexed(kLevelPrefix, index));
+}
+
+void markLevelCompleted(int index) {
+  prefs::setInt(prefs::indexed(kLevelPrefix, index), 1);
+}
+
+}  // namespace mh::saved
