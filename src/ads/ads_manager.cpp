@@ -30,9 +30,18 @@ void fillIfEmpty(std::string& id, const char* fallback) {
 }  // namespace
 
 void AdsManager::describe(Describe<AdsManager>& d) {
+  for (const BannerFieldInfo& f : kBannerFields) d.field(f.name, f.view);
   for (const BannerFieldInfo& f : kBannerFields) d.field(std::string(f.name) + "Loaded", f.loaded);
   for (const BannerFieldInfo& f : kBannerFields)
     d.field(std::string(f.name) + "Showing", f.showing);
+  d.field("interstitialAd0", &AdsManager::interstitialAd0)
+      .field("interstitialAd1", &AdsManager::interstitialAd1)
+      .field("interstitialAd2", &AdsManager::interstitialAd2)
+      .field("interstitialAd3", &AdsManager::interstitialAd3)
+      .field("interstitialAd4", &AdsManager::interstitialAd4)
+      .field("rewardedInterstitialAD", &AdsManager::rewardedInterstitialAD)
+      .field("videoAD", &AdsManager::videoAD)
+      .field("thisAppOpenAd", &AdsManager::thisAppOpenAd);
   d.field("screenOrientation", &AdsManager::screenOrientation)
       .field("showAppOpenAd", &AdsManager::showAppOpenAd)
       .field("StopShowingAdsOnLowEndDevices", &AdsManager::StopShowingAdsOnLowEndDevices)
@@ -188,30 +197,5 @@ void AdsManager::ShowBannersForAppOpenAd() {
 }
 
 // --- tools -----------------------------------------------------------------------------------
-
-std::optional<AdsManager::AdFieldValue> AdsManager::describeAdField(std::string_view field) const {
-  for (const BannerFieldInfo& f : kBannerFields) {
-    if (field != f.name) continue;
-    const auto& view = this->*f.view;
-    if (!view) return AdFieldValue{};
-    return AdFieldValue{view->describe()};
-  }
-  const std::pair<const char*, const ads::FullScreenAd*> fullScreen[] = {
-      {"interstitialAd0", interstitialAd0.get()},
-      {"interstitialAd1", interstitialAd1.get()},
-      {"interstitialAd2", interstitialAd2.get()},
-      {"interstitialAd3", interstitialAd3.get()},
-      {"interstitialAd4", interstitialAd4.get()},
-      {"rewardedInterstitialAD", rewardedInterstitialAD.get()},
-      {"videoAD", videoAD.get()},
-      {"thisAppOpenAd", thisAppOpenAd.get()},
-  };
-  for (const auto& [name, ad] : fullScreen) {
-    if (field != name) continue;
-    if (!ad) return AdFieldValue{};
-    return AdFieldValue{ad->describe()};
-  }
-  return std::nullopt;
-}
 
 }  // namespace mh

@@ -135,10 +135,6 @@ class AdsManager final : public Component {
   void loadAdmobRewardedInterstitial();
 
   // --- tools -------------------------------------------------------------------------------
-  /// What an ad-object field holds, by field name ("bannerViewTopRight", "interstitialAd2",
-  /// "videoAD"): monostate when it is empty, nullopt when there is no such field.
-  using AdFieldValue = std::variant<std::monostate, ads::AdDescription, ads::BannerDescription>;
-  [[nodiscard]] std::optional<AdFieldValue> describeAdField(std::string_view field) const;
   /// The gate is open: ad operations act.
   [[nodiscard]] bool adsAllowed() const noexcept;
 

@@ -43,6 +43,7 @@ const char* kindName(FieldKind kind) noexcept {
     case FieldKind::ComponentRef: return "a reference to an object with the component, or null";
     case FieldKind::MaterialRef: return "the name of a material of the scene, or null";
     case FieldKind::Binding: return "a binding {target, component, handler, arg}";
+    case FieldKind::AdObject: return "an ad the game loads while it runs";
   }
   return "a value";
 }
@@ -160,6 +161,8 @@ std::string setElement(const FieldInfo& f, Component& c, std::size_t i, const js
       *static_cast<Binding*>(f.element(c, i)) = std::move(b);
       return "";
     }
+    case FieldKind::AdObject:
+      return "holds an ad the game loads while it runs; it cannot be set";
   }
   return "unsupported field";
 }
@@ -224,6 +227,18 @@ json getElement(const FieldInfo& f, Component& c, std::size_t i) {
       if (const int* a = std::get_if<int>(&b.arg)) out["arg"] = *a;
       if (const std::string* a = std::get_if<std::string>(&b.arg)) out["arg"] = *a;
       return out;
+    }
+    case FieldKind::AdObject: {
+      const AdObjectView view = f.describeAd(c, i);
+      if (const auto* ad = std::get_if<ads::AdDescription>(&view)) {
+        return {{"format", ads::formatName(ad->format)}, {"adUnit", ad->adUnit},
+                {"loaded", ad->loaded}, {"canShow", ad->canShow}, {"onScreen", ad->onScreen}};
+      }
+      if (const auto* b = std::get_if<ads::BannerDescription>(&view)) {
+        return {{"adUnit", b->adUnit}, {"size", ads::sizeName(b->size)}, {"width", b->width},
+                {"position", ads::positionName(b->position)}, {"visible", b->visible}};
+      }
+      return nullptr;
     }
   }
   return nullptr;

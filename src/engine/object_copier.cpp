@@ -54,6 +54,8 @@ void copyElement(const FieldInfo& f, Component& from, Component& to, std::size_t
       *static_cast<Binding*>(f.element(to, i)) = std::move(b);
       break;
     }
+    case FieldKind::AdObject:
+      break;  // an ad belongs to the object that loaded it; a copy starts without one
     case FieldKind::ObjectRef:
     case FieldKind::ComponentRef:
     case FieldKind::MaterialRef: {

@@ -24,9 +24,12 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/ad_types.h"
+#include "platform/banner_view.h"
 #include "platform/binding.h"
 #include "platform/component.h"
 #include "platform/fault.h"
+#include "platform/full_screen_ad.h"
 #include "platform/game_object.h"
 #include "platform/material.h"
 #include "platform/math.h"
@@ -40,7 +43,11 @@ enum class FieldKind {
   ComponentRef,  ///< Handle<T> for a component type T
   MaterialRef,   ///< Handle<Material>
   Binding,       ///< a handler call (buttons, sliders)
+  AdObject,      ///< an ad or banner view the game holds while it runs; never set by a scene
 };
+
+/// What an ad-object field holds, as tools show it: nothing, a full-screen ad, a banner view.
+using AdObjectView = std::variant<std::monostate, ads::AdDescription, ads::BannerDescription>;
 
 /// A designer field. Single fields are arrays of exactly one element.
 struct FieldInfo {
@@ -57,6 +64,8 @@ struct FieldInfo {
   std::function<bool(Component&, std::size_t, Tracked*)> setRef;
   /// ComponentRef: the matching component on an object, or nullptr.
   std::function<Component*(GameObject&)> findOn;
+  /// AdObject: the ad's description, or monostate when the field is empty.
+  std::function<AdObjectView(Component&, std::size_t)> describeAd;
 };
 
 struct HandlerInfo {
@@ -127,6 +136,11 @@ template <class T> struct IsSlotArray : std::false_type {};
 template <class T> struct IsSlotArray<Slots<T>> : std::true_type {};
 template <class T> struct IsHandle : std::false_type {};
 template <class T> struct IsHandle<Handle<T>> : std::true_type { using Target = T; };
+template <class T> struct IsAdObject : std::false_type {};
+template <class T>
+struct IsAdObject<std::shared_ptr<T>>
+    : std::bool_constant<std::is_base_of_v<ads::FullScreenAd, T> ||
+                         std::is_base_of_v<ads::BannerView, T>> {};
 
 /// A copy of the name that lives as long as the process (slot arrays keep a pointer to it).
 inline const char* intern(const std::string& name) {
@@ -146,6 +160,7 @@ constexpr FieldKind kindOf() {
   else if constexpr (std::is_same_v<E, Binding>) return FieldKind::Binding;
   else if constexpr (std::is_same_v<E, Handle<GameObject>>) return FieldKind::ObjectRef;
   else if constexpr (std::is_same_v<E, Handle<Material>>) return FieldKind::MaterialRef;
+  else if constexpr (IsAdObject<E>::value) return FieldKind::AdObject;
   else if constexpr (IsHandle<E>::value) {
     static_assert(std::is_base_of_v<Component, typename IsHandle<E>::Target>,
                   "a reference field points at an object, a component or a material");
@@ -157,7 +172,14 @@ constexpr FieldKind kindOf() {
 
 template <class E>
 void fillElementAccess(FieldInfo& f) {
-  if constexpr (IsHandle<E>::value) {
+  if constexpr (IsAdObject<E>::value) {
+    auto at = f.element;
+    f.describeAd = [at](Component& c, std::size_t i) -> AdObjectView {
+      const E& ad = *static_cast<E*>(at(c, i));
+      if (!ad) return std::monostate{};
+      return ad->describe();
+    };
+  } else if constexpr (IsHandle<E>::value) {
     using Target = typename IsHandle<E>::Target;
     auto at = f.element;
     f.getRef = [at](Component& c, std::size_t i) -> Tracked* {

@@ -286,13 +286,17 @@ TEST_F(Banners, HidingAllWithNoViewsOnlyClearsTheShowingFlags) {
 }
 
 TEST_F(Banners, TheToolsDescribeABannerFieldByName) {
-  EXPECT_TRUE(std::holds_alternative<std::monostate>(*ads.describeAdField("bannerViewTopRight")));
-  EXPECT_FALSE(ads.describeAdField("bannerViewNowhere"));
+  const TypeInfo* type = Registry::get().find("AdsManager");
+  ASSERT_NE(type, nullptr);
+  const FieldInfo* field = type->field("bannerViewTopRight");
+  ASSERT_TRUE(field && field->kind == FieldKind::AdObject);
+  EXPECT_FALSE(type->field("bannerViewNowhere"));
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(field->describeAd(ads, 0)));
   ads.showAdMobBannerTopRight();
   world.runSeconds(0.2);
-  const auto value = ads.describeAdField("bannerViewTopRight");
-  ASSERT_TRUE(value && std::holds_alternative<ads::BannerDescription>(*value));
-  const auto& d = std::get<ads::BannerDescription>(*value);
+  const auto value = field->describeAd(ads, 0);
+  ASSERT_TRUE(std::holds_alternative<ads::BannerDescription>(value));
+  const auto& d = std::get<ads::BannerDescription>(value);
   EXPECT_EQ(d.position, Position::topRight);
   EXPECT_TRUE(d.visible);
 }
