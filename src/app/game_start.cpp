@@ -6,21 +6,34 @@
 
 namespace mh::app {
 
-std::unique_ptr<engine::Engine> startGame(const Options& options) {
+std::unique_ptr<Game> startGame(const Options& options) {
   engine::EngineOptions eo;
   eo.assetsDir = options.assetsDir;
   eo.dataDir = options.dataDir;
   eo.deviceMemoryMB = options.deviceMemoryMB;
   eo.desktop = !options.headless;
-  auto engine = std::make_unique<engine::Engine>(eo);
-  auto& scenes = engine->scenes();
-  if (!scenes.readBuildList(engine->options().assetsDir)) return nullptr;
+  auto game = std::make_unique<Game>();
+  game->engine = std::make_unique<engine::Engine>(eo);
+  engine::Engine& e = *game->engine;
+
+  // The first scene's components may reach the SDKs as they are created.
+  const auto& dataDir = e.options().dataDir;
+  game->ads = std::make_unique<engine::SimulatedAdNetwork>(e);
+  game->consent = std::make_unique<engine::SimulatedConsent>(dataDir);
+  game->appServices = std::make_unique<engine::SimulatedAppServices>(dataDir);
+  game->ads->makeCurrent();
+  game->consent->makeCurrent();
+  game->appServices->makeCurrent();
+  options.sdk.applyTo(*game->ads, *game->consent, *game->appServices);
+
+  auto& scenes = e.scenes();
+  if (!scenes.readBuildList(e.options().assetsDir)) return nullptr;
   const bool asked = options.scene.empty() ? scenes.request(0) : scenes.request(options.scene);
   if (!asked || !scenes.applyPending()) {
     std::fprintf(stderr, "mudhaul: the first scene could not be loaded\n");
     return nullptr;
   }
-  return engine;
+  return game;
 }
 
 }  // namespace mh::app

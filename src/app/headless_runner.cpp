@@ -11,8 +11,9 @@
 namespace mh::app {
 
 int runHeadless(const Options& options) {
-  auto engine = startGame(options);
-  if (!engine) return 1;
+  auto game = startGame(options);
+  if (!game) return 1;
+  engine::Engine* engine = game->engine.get();
   const double seconds = options.seconds > 0 ? options.seconds : 60.0;
   std::string lastScene;
   while (engine->time() + 1e-9 < seconds && !engine->app().quitRequested) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/automation_driver.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     std::fputs(mh::app::usage(), stdout);
     return 0;
   }
+  if (options->automate) return mh::app::runAutomation(*options);
   if (!options->headless) {
     std::fprintf(stderr, "mudhaul: no display window is available; playing headless\n");
     options->headless = true;

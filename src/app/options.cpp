@@ -16,7 +16,13 @@ bool parseNumber(const std::string& text, double& out) {
 
 const char* usage() noexcept {
   return "usage: mudhaul [--headless] [--automate] [--seconds S] [--scene NAME]\n"
-         "               [--data-dir DIR] [--assets DIR] [--device-memory MB]\n";
+         "               [--data-dir DIR] [--assets DIR] [--device-memory MB]\n"
+         "               [--consent not_required|obtained|refused|info_error|form_error]\n"
+         "               [--ads-fill all|none|FORMAT,...] [--ads-latency SECONDS]\n"
+         "               [--app-services available|unavailable_disabled|unavailable_invalid|\n"
+         "                               unavailable_missing|unavailable_permission|\n"
+         "                               unavailable_updating|unavailable_other]\n"
+         "  FORMAT: banner, interstitial, rewarded, rewarded_interstitial, app_open\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -65,6 +71,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         return std::nullopt;
       }
       o.deviceMemoryMB = static_cast<int>(mb);
+    } else if (engine::SdkOptions::isOption(a)) {
+      const std::string* v = value("a value");
+      if (!v) return std::nullopt;
+      if (!o.sdk.set(a, *v, error)) return std::nullopt;
     } else {
       error = "unknown option \"" + a + "\"";
       return std::nullopt;

@@ -6,17 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "engine/sdk_options.h"
+
 namespace mh::app {
 
 struct Options {
-  bool headless = false;              ///< --headless: no window
-  bool automate = false;              ///< --automate: the automation driver on stdin / stdout
-  double seconds = 0;                 ///< --seconds S: headless run length in game time; 0 = 60
-  std::string scene;                  ///< --scene NAME: start there instead of build index 0
-  std::filesystem::path dataDir;      ///< --data-dir DIR
-  std::filesystem::path assetsDir;    ///< --assets DIR
-  int deviceMemoryMB = 0;             ///< --device-memory MB
-  bool help = false;                  ///< --help
+  bool headless = false;            ///< --headless: no window
+  bool automate = false;            ///< --automate: the automation driver on stdin / stdout
+  double seconds = 0;               ///< --seconds S: headless run length in game time; 0 = 60
+  std::string scene;                ///< --scene NAME: start there instead of build index 0
+  std::filesystem::path dataDir;    ///< --data-dir DIR
+  std::filesystem::path assetsDir;  ///< --assets DIR
+  int deviceMemoryMB = 0;           ///< --device-memory MB; 0 = the machine's own
+  engine::SdkOptions sdk;           ///< --consent, --ads-fill, --ads-latency, --app-services
+  bool help = false;                ///< --help
 };
 
 /// Parses the arguments after the program name; answers an error message on bad input.

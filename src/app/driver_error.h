@@ -1,0 +1,23 @@
+#pragma once
+// The automation driver's one kind of error: a command it cannot carry out (bad JSON, a
+// missing or mistyped field, a ref that names nothing). The driver answers it as
+// {"ok":false,"error":what()} before it has changed anything, and reads the next command.
+
+#include <stdexcept>
+#include <string>
+
+namespace mh::app {
+
+class DriverError : public std::runtime_error {
+ public:
+  explicit DriverError(const std::string& what) : std::runtime_error(what) {}
+};
+
+/// A ref that is well formed and uses known names but names nothing at this moment (no such
+/// instance yet, an empty reference, a slot or child that is not there): a wait can outlast it.
+class NothingThereNow : public DriverError {
+ public:
+  using DriverError::DriverError;
+};
+
+}  // namespace mh::app

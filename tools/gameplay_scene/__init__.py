@@ -1,0 +1,1 @@
+"""The parts of the gameplay scene that tools/make-gameplay-scene writes."""

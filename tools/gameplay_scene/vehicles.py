@@ -1,0 +1,103 @@
+"""The five vehicles of the garage, in garage order, and the trolley with the cargo of each
+level."""
+
+import math
+
+from .geometry import r3
+from .layout import CAR_VOLUME_MARGIN, EXIT_BESIDE, WHEEL_SUSPENSION
+from .objects import keyframes, mesh, obj, part
+
+
+def vehicle(i, v):
+    """Vehicle i of the garage: its body, wheels, "Car" volume, exit marker, wipers and
+    head-light beams. It waits, switched off, until the level controller picks it."""
+    axles, radius, width = v["wheels"]
+    half_width = abs(axles[0][0]) + width / 2
+    size, centre_y = v["collider"]
+    children = []
+    for p in v["body"]:
+        name, pos, scale, colour, rot = p[:5]
+        shape = p[5] if len(p) > 5 else "box"
+        children.append(part(name, pos, scale, colour, rot=rot, shape=shape))
+    wheel_refs = []
+    for axle, (x, y, z) in enumerate(axles):
+        for side, sx in (("L", x), ("R", -x)):
+            name = f"Wheel{axle}{side}"
+            wheel_refs.append("./" + name)
+            fields = {"type": "VehicleWheel", "radius": radius, "steer": axle < v["steer"],
+                      "drive": True, "brake": True}
+            fields.update(WHEEL_SUSPENSION)
+            fields.update(v["wheel"])
+            children.append(obj(name, pos=(sx, y, z), rot=(0, 0, 90),
+                                scale=(2 * radius, width, 2 * radius),
+                                comps=[fields, mesh("cylinder", (0.08, 0.08, 0.08))]))
+    length = size[2]
+    children.append(obj("CarVolume", tag="Car", comps=[{
+        "type": "BoxCollider", "isTrigger": True,
+        "size": r3((2 * (half_width + CAR_VOLUME_MARGIN), 3.0, length + 2 * CAR_VOLUME_MARGIN)),
+        "center": [0, 1.5, 0]}]))
+    exit_x = -(half_width + EXIT_BESIDE)
+    children.append(obj("ExitPoint", id=f"exit{i}", pos=(exit_x, 0.3, v["cab_z"])))
+    children.append(part("GetInRing", (exit_x, 0.04, v["cab_z"]), (1.4, 0.04, 1.4),
+                         (1.0, 0.85, 0.2, 0.8), shape="cylinder", id=f"getInRing{i}", active=False))
+    # Wipers on the windscreen's outer face, along its lower edge (the glass may lean back).
+    (wx, wy, wz), (ww, wh, wd), tilt = v["windscreen"]
+    blade = ww * 0.42
+    edge_y, edge_z = -wh / 2 + 0.06, wd / 2 + 0.03
+    a = math.radians(tilt)
+    lower = (wx, wy + edge_y * math.cos(a) - edge_z * math.sin(a), wz + edge_y * math.sin(a) + edge_z * math.cos(a))
+    resting = [part(f"Blade{s}", (sx * ww * 0.22, 0, 0), (blade, 0.04, 0.03), (0.05, 0.05, 0.05))
+               for s, sx in (("L", -1), ("R", 1))]
+    sweeping = []
+    for s, sx in (("L", -1), ("R", 1)):
+        pivot_x = sx * ww * 0.22 - blade / 2
+        sweeping.append(obj(f"Pivot{s}", pos=(pivot_x, 0, 0), comps=[
+            keyframes([0, 0.6, 1.2], rotations=[(0, 0, 0), (0, 0, 95), (0, 0, 0)], loop=True)],
+            children=[part("Blade", (blade / 2, 0, 0), (blade, 0.04, 0.03), (0.05, 0.05, 0.05))]))
+    children.append(obj("WipersResting", id=f"wiperOff{i}", pos=lower, rot=(tilt, 0, 0),
+                        children=resting))
+    children.append(obj("WipersMoving", id=f"wiperOn{i}", active=False, pos=lower,
+                        rot=(tilt, 0, 0), children=sweeping))
+    front = length / 2
+    children.append(obj("HeadlightBeams", id=f"beam{i}", active=False, children=[
+        part(f"Beam{s}", (sx * (half_width - 0.35), centre_y - 0.3, front + 4.0), (0.9, 0.5, 8.0),
+             (1.0, 0.95, 0.7, 0.25)) for s, sx in (("L", -1), ("R", 1))]))
+    return obj(f"Vehicle{i}_{v['name']}", id=f"vehicle{i}", tag="Player", active=False,
+               pos=(0, 0.3, -300 + 12 * i), comps=[
+                   {"type": "RigidBody", "mass": v["mass"], "centerOfMass": [0, v["centre_of_mass"], 0]},
+                   {"type": "BoxCollider", "size": r3(size), "center": [0, centre_y, 0]},
+                   dict({"type": "VehicleController", "engineRunning": True, "wheels": wheel_refs},
+                        **v["engine"])],
+               children=children)
+
+
+# === the trolley and its cargo ========================================================================
+
+CARGO = [  # saman: what each level loads
+    ("Crates", [part(f"Crate{k}", (x, 1.25, z), (0.7, 0.6, 0.7), (0.62, 0.45, 0.22))
+                for k, (x, z) in enumerate([(-0.4, 0.8), (0.4, 0.8), (-0.4, -0.1), (0.4, -0.1), (0, -0.9)])]),
+    ("Barrels", [part(f"Barrel{k}", (x, 1.3, z), (0.6, 0.8, 0.6), (0.15, 0.3, 0.55), shape="cylinder")
+                 for k, (x, z) in enumerate([(-0.45, 0.9), (0.45, 0.9), (-0.45, 0), (0.45, 0), (0, -0.9)])]),
+    ("Logs", [part(f"Log{k}", (x, y, 0), (0.5, 2.8, 0.5), (0.5, 0.33, 0.18), rot=(90, 0, 0), shape="cylinder")
+              for k, (x, y) in enumerate([(-0.5, 1.2), (0, 1.2), (0.5, 1.2), (-0.25, 1.65), (0.25, 1.65)])]),
+    ("Pipes", [part(f"Pipe{k}", (x, y, 0), (0.3, 2.9, 0.3), (0.55, 0.58, 0.6), rot=(90, 0, 0), shape="cylinder")
+               for k, (x, y) in enumerate([(-0.6, 1.1), (-0.3, 1.1), (0, 1.1), (0.3, 1.1), (0.6, 1.1),
+                                          (-0.15, 1.38), (0.15, 1.38)])]),
+    ("Generator", [part("Housing", (0, 1.5, 0), (1.5, 1.1, 2.4), (0.8, 0.7, 0.1)),
+                   part("Exhaust", (0.5, 2.3, -0.8), (0.15, 0.6, 0.15), (0.2, 0.2, 0.2), shape="cylinder"),
+                   part("Panel", (0, 1.5, 1.21), (1.0, 0.6, 0.02), (0.15, 0.15, 0.15))]),
+]
+
+
+def trolley():
+    cargo = [obj(name, id=f"saman{i}", active=False, children=parts) for i, (name, parts) in enumerate(CARGO)]
+    return obj("Trolley", id="trolley", tag="trolley", pos=(0, 0, -300), comps=[
+        {"type": "RigidBody", "mass": 700, "kinematic": True, "centerOfMass": [0, 0.45, 0]},
+        {"type": "BoxCollider", "size": [1.8, 0.9, 3.0], "center": [0, 0.5, 0]}],
+        children=[part("Bed", (0, 0.75, 0), (1.8, 0.3, 3.0), (0.5, 0.35, 0.2)),
+                  part("SideL", (-0.88, 1.0, 0), (0.06, 0.3, 3.0), (0.42, 0.3, 0.18)),
+                  part("SideR", (0.88, 1.0, 0), (0.06, 0.3, 3.0), (0.42, 0.3, 0.18)),
+                  part("Drawbar", (0, 0.55, 2.1), (0.12, 0.12, 1.4), (0.15, 0.15, 0.15)),
+                  part("WheelL", (-1.0, 0.35, 0), (0.7, 0.25, 0.7), (0.08, 0.08, 0.08), rot=(0, 0, 90), shape="cylinder"),
+                  part("WheelR", (1.0, 0.35, 0), (0.7, 0.25, 0.7), (0.08, 0.08, 0.08), rot=(0, 0, 90), shape="cylinder"),
+                  obj("Cargo", children=cargo)])
