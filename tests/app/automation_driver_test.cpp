@@ -553,6 +553,24 @@ TEST(AutomationDriver, TeleportPlacesAnObjectAndItsBody) {
   EXPECT_EQ(driver.finish(), 0) << driver.stderrText();
 }
 
+TEST(AutomationDriver, TeleportIntoATriggerVolumeGivesTheEntryOnTheNextFixedStep) {
+  // The game's own reactor: the on-foot character shows its get-in button while it stands
+  // in a vehicle's "Car" volume.
+  DriverProcess driver({}, {}, "");
+  ASSERT_TRUE(contains(driver.send(R"({"op":"load","scene":"SampleScene 3"})"), {{"ok", true}}));
+  ASSERT_TRUE(driver.send(R"({"op":"activate","ref":"Gameplay.CRACTER","value":true})")
+                  .value("ok", false));
+  ASSERT_TRUE(driver.send(R"({"op":"teleport","ref":"Gameplay.CRACTER","to":{"tag":"Car"}})")
+                  .value("ok", false));
+  EXPECT_TRUE(contains(driver.send(R"({"op":"get","ref":"Man.DoorEnter"})"),
+                       {{"value", {{"activeSelf", false}}}}))
+      << "nothing happens before a fixed step";
+  driver.send(R"({"op":"step","frames":1})");
+  EXPECT_TRUE(contains(driver.send(R"({"op":"get","ref":"Man.DoorEnter"})"),
+                       {{"value", {{"activeSelf", true}}}}));
+  EXPECT_EQ(driver.finish(), 0) << driver.stderrText();
+}
+
 TEST(AutomationDriver, StartOptionsAreCheckedAndSettingsLiveInTheDataFolder) {
   const std::pair<std::vector<std::string>, const char*> kBad[] = {
       {{"--consent", "maybe"}, "not_required, obtained, refused, info_error, form_error"},
