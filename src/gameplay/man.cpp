@@ -15,11 +15,13 @@ namespace mh {
 namespace {
 
 constexpr int kPausePanel = 0, kLoadingPanel = 1;  // `panels`
-constexpr double kLoadingBeforePause = 1.0;         // s
-constexpr double kLoadingBeforeLeaving = 1.5;       // s
+constexpr double kLoadingBeforePause = 1.0;        // s
+constexpr double kLoadingBeforeLeaving = 1.5;      // s
 constexpr int kMinimumOnFootObjects = 7;
 
-AdsManager* liveAds() { return AdsManager::instance.get(); }
+AdsManager* liveAds() {
+  return AdsManager::instance.get();
+}
 
 std::string checkMan(const Man& m) {
   for (std::size_t i = 0; i < m.partical.size(); ++i)
@@ -45,7 +47,9 @@ RigidBody& selectedVehicleBody(Gameplay& gameplay) {
   return gameplay.players[VehicleSelectionN::_index]->requireComponent<RigidBody>();
 }
 
-void restoreListenerVolume() { audio::setListenerVolume(prefs::getFloat(saved::kVolume)); }
+void restoreListenerVolume() {
+  audio::setListenerVolume(prefs::getFloat(saved::kVolume));
+}
 
 }  // namespace
 
@@ -75,7 +79,9 @@ void Man::describe(Describe<Man>& d) {
   d.check(checkMan);
 }
 
-void Man::onCreate() { instance = this; }
+void Man::onCreate() {
+  instance = this;
+}
 
 void Man::onUpdate() {
   const float volume = prefs::getFloat(saved::kVolume);
@@ -173,7 +179,9 @@ void Man::RESUME() {
   Gameplay::instance->BG_SOUND->play();
 }
 
-void Man::restart() { startSequence(dlly()); }
+void Man::restart() {
+  startSequence(dlly());
+}
 
 Sequence Man::dlly() {
   if (AdsManager* a = liveAds()) a->showAdmobInterstitial();
@@ -184,7 +192,9 @@ Sequence Man::dlly() {
   scenes::load(scenes::activeBuildIndex());
 }
 
-void Man::HOME() { startSequence(DLLLY()); }
+void Man::HOME() {
+  startSequence(DLLLY());
+}
 
 Sequence Man::DLLLY() {
   if (AdsManager* a = liveAds()) a->showAdmobInterstitial();

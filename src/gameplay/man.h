@@ -31,7 +31,8 @@
 
 namespace mh {
 
-template <class C> class Describe;
+template <class C>
+class Describe;
 
 class Man final : public Component {
  public:
@@ -86,8 +87,8 @@ class Man final : public Component {
   Slots<Handle<GameObject>> CarExitPosition;  ///< by vehicle index: where the character gets out
   /// The live character; empty once its scene is gone.
   inline static Handle<Man> instance;
-  Handle<Slider> musicslider;                 ///< music volume of the pause menu, 0..1
-  Handle<Slider> soundSlider;                 ///< sound volume of the pause menu, 0..1
+  Handle<Slider> musicslider;  ///< music volume of the pause menu, 0..1
+  Handle<Slider> soundSlider;  ///< sound volume of the pause menu, 0..1
 
  private:
   /// The on-foot pause: loading panel, 1 s, pause panel.

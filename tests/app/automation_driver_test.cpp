@@ -571,6 +571,23 @@ TEST(AutomationDriver, TeleportIntoATriggerVolumeGivesTheEntryOnTheNextFixedStep
   EXPECT_EQ(driver.finish(), 0) << driver.stderrText();
 }
 
+TEST(AutomationDriver, AdObjectFieldsReadAsTheirDescriptions) {
+  DriverProcess driver({}, {}, "");
+  driver.send(R"({"op":"wait","seconds":1})");
+  EXPECT_TRUE(contains(driver.send(R"({"op":"get","ref":"AdsManager.thisAppOpenAd"})"),
+                       {{"value",
+                         {{"format", "app_open"},
+                          {"adUnit", "ca-app-pub-3940256099942544/9257395921"},
+                          {"loaded", true},
+                          {"canShow", true},
+                          {"onScreen", false}}}}));
+  EXPECT_TRUE(contains(driver.send(R"({"op":"get","ref":"AdsManager.bannerViewTopRight"})"),
+                       {{"value", nullptr}}));
+  EXPECT_TRUE(isError(driver.send(R"({"op":"set","ref":"AdsManager.videoAD","value":null})"),
+                      "cannot be set"));
+  EXPECT_EQ(driver.finish(), 0) << driver.stderrText();
+}
+
 TEST(AutomationDriver, StartOptionsAreCheckedAndSettingsLiveInTheDataFolder) {
   const std::pair<std::vector<std::string>, const char*> kBad[] = {
       {{"--consent", "maybe"}, "not_required, obtained, refused, info_error, form_error"},

@@ -2,17 +2,17 @@
 // the on-foot pause and its ways out, the volumes and the scene data it relies on; on a
 // small level of two jeeps, and on the real gameplay scene, which must also load and drive
 // for every level and vehicle.
+#include "gameplay/man.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/physics_scene.h"
 #include "gameplay/gameplay.h"
 #include "gameplay/gameplay_world.h"
-#include "gameplay/man.h"
 #include "platform/audio_source.h"
 #include "platform/button.h"
 #include "platform/character_controller.h"
@@ -37,111 +37,114 @@ using nlohmann::json;
 constexpr int kLevelWithoutIntro = 1;
 const Vec3 kExitOffset{-2.2f, 0.3f, 0.4f};  // the small level's exit markers, vehicle space
 
-// --- the small level ----------------------------------------------------------------------------
-
-json slider(const std::string& id, const std::string& component, const std::string& handler) {
-  return {{"name", id}, {"id", id},
-          {"components", {{{"type", "Slider"}, {"value", 1},
-                           {"onValueChanged", {{{"target", component == "Man" ? "#character" : "#controller"},
-                                                {"component", component}, {"handler", handler}}}}}}}};
-}
-
-json named(const std::string& name, bool active = true) {
-  return {{"name", name}, {"id", name}, {"active", active}};
-}
-
-json button(const std::string& name, const std::string& handler, bool active = true) {
-  json b = named(name, active);
-  b["components"] = {{{"type", "Button"},
-                      {"onClick", {{{"target", "#character"}, {"component", "Man"}, {"handler", handler}}}}}};
-  return b;
-}
+// --- the small level -----------------------------------------------------------------------------
 
 // A jeep at rest at the level's start, with its "Car" volume (5 m by 7 m) and its exit marker.
 json jeep(int i) {
+  const std::string n = std::to_string(i);
   json j = test::vehicleTemplates()["jeep"];
-  j["name"] = "Jeep" + std::to_string(i);
-  j["id"] = "jeep" + std::to_string(i);
+  j["name"] = "Jeep" + n;
+  j["id"] = "jeep" + n;
   j["active"] = false;
-  j["children"].push_back({{"name", "CarVolume"}, {"tag", "Car"},
-                           {"components", {{{"type", "BoxCollider"}, {"isTrigger", true},
-                                            {"size", {5, 3, 7}}, {"center", {0, 1.5, 0}}}}}});
-  j["children"].push_back({{"name", "Exit"}, {"id", "exit" + std::to_string(i)},
+  j["children"].push_back(json::parse(R"({"name": "CarVolume", "tag": "Car", "components": [
+      {"type": "BoxCollider", "isTrigger": true, "size": [5, 3, 7], "center": [0, 1.5, 0]}]})"));
+  j["children"].push_back({{"name", "Exit"},
+                           {"id", "exit" + n},
                            {"position", {kExitOffset.x, kExitOffset.y, kExitOffset.z}},
                            {"rotation", {0, 30, 0}}});
-  j["children"].push_back(named("Ring" + std::to_string(i), false));
+  j["children"].push_back({{"name", "Ring" + n}, {"id", "ring" + n}, {"active", false}});
   return j;
 }
 
+// One level (listed twice, so that level 1 has no intro) with two jeeps, the character and
+// what the level controller and the character switch; every other slot of the controller
+// points at one spare object.
 json smallLevel() {
-  const json spare = "#spare";
-  auto spares = [&](int n) { return json(std::vector<json>(static_cast<std::size_t>(n), spare)); };
-  json partical = {"#Ring0", "#Ring1"};
-  for (int i = 0; i < 5; ++i) partical.push_back("#footEffect" + std::to_string(i));
-  json man = {{"type", "Man"}, {"partical", partical}, {"panels", {"#FootPause", "#FootLoading"}},
-              {"lighting", json::array()}, {"DoorEnter", "#GetIn"}, {"DoorExit", "#GetOut"},
-              {"ManMesh", "#Body"}, {"ManCamera", "#FootCamera"}, {"ManCanves", "#FootCanvas"},
-              {"canves", "#FootHints"}, {"CarExitPosition", {"#exit0", "#exit1"}},
-              {"musicslider", "#footMusic"}, {"soundSlider", "#footSound"}};
-  json gameplay = {
-      {"type", "Gameplay"}, {"players", {"#jeep0", "#jeep1"}}, {"levels", {"#level", "#level"}},
-      {"cubes", spares(12)}, {"panels", {"#MissionPanel", spare, spare, spare, spare, spare}},
-      {"startposition", {"#start", "#start"}}, {"endposition", spares(2)}, {"attcheposition", spares(5)},
-      {"TROLLYPOSITION", spares(2)}, {"animations", spares(20)}, {"pkpoint", spares(10)},
-      {"saman", spares(5)}, {"Arrows", spares(5)}, {"Arrows1", spares(5)},
-      {"trollystart", {"#trolleyStart", "#trolleyStart"}}, {"MENSTPO", {"#characterStart", "#characterStart"}},
-      {"setbelt", spares(2)}, {"INDICATUR", spares(4)}, {"headlight", spares(8)}, {"GEAR", spares(4)},
-      {"XBUTTON", spares(3)}, {"WiperOn", spares(2)}, {"WiperOff", spares(2)},
-      {"MUSIC", {spare, spare, "#Ambience"}}, {"shashky", spares(1)}, {"wiperbutton", spares(3)},
-      {"DirectionalLight", spares(3)}, {"CarPart", spares(3)}, {"Manpart", spares(3)},
-      {"CarPart1", spares(3)}, {"CarPart2", spares(3)}, {"ui", spare}, {"rcccamera", "#ChaseCamera"},
-      {"rcccanves", "#VehicleCanvas"}, {"controols", "#Controls"}, {"TROLLY", "#trolley"},
-      {"CRACTER", "#character"}, {"IMAGE", "#Mud"}, {"Skip", spare}, {"chrcontroller", "#character"},
-      {"envirenoment", "#environment"}, {"CLICKSOUND", "#click"}, {"BG_SOUND", "#music"},
-      {"RAINSOUND", "#rain"}, {"sky", {"Sky", "Sky", "Sky"}}, {"musicslider", "#levelMusic"},
-      {"soundSlider", "#levelSound"}};
+  json scene = json::parse(R"({
+    "materials": [{"name": "Sky", "shader": "sky"}], "sky": "Sky",
+    "objects": [
+      {"name": "Controller", "components": [{"type": "Gameplay",
+        "players": ["#jeep0", "#jeep1"], "levels": ["#level", "#level"],
+        "panels": ["#missionPanel", "#spare", "#spare", "#spare", "#spare", "#spare"],
+        "startposition": ["#start", "#start"], "trollystart": ["#trolleyStart", "#trolleyStart"],
+        "MENSTPO": ["#characterStart", "#characterStart"],
+        "MUSIC": ["#spare", "#spare", "#ambience"],
+        "ui": "#spare", "rcccamera": "#chaseCamera", "rcccanves": "#vehicleCanvas",
+        "controols": "#controls", "TROLLY": "#trolley", "CRACTER": "#character", "IMAGE": "#mud",
+        "Skip": "#spare", "chrcontroller": "#character", "envirenoment": "#environment",
+        "CLICKSOUND": "#click", "BG_SOUND": "#music", "RAINSOUND": "#rain",
+        "sky": ["Sky", "Sky", "Sky"], "musicslider": "#levelMusic", "soundSlider": "#levelSound"}]},
+      {"name": "Spare", "id": "spare", "active": false},
+      {"name": "Level", "id": "level", "active": false, "children": [
+        {"name": "Start", "id": "start", "position": [0, 0.25, 0]},
+        {"name": "TrolleyStart", "id": "trolleyStart", "position": [0, 0, -30]},
+        {"name": "CharacterStart", "id": "characterStart", "position": [-12, 0.3, 0]}]},
+      {"name": "NotACar", "tag": "car", "position": [40, 0, 40], "components": [
+        {"type": "BoxCollider", "isTrigger": true, "size": [6, 3, 6], "center": [0, 1.5, 0]}]},
+      {"name": "Character", "id": "character", "tag": "Man", "position": [-12, 0.3, 0],
+       "components": [
+        {"type": "CharacterController"},
+        {"type": "Man",
+         "partical": ["#ring0", "#ring1", "#foot0", "#foot1", "#foot2", "#foot3", "#foot4"],
+         "panels": ["#footPause", "#footLoading"], "DoorEnter": "#getIn", "DoorExit": "#getOut",
+         "ManMesh": "#body", "ManCamera": "#footCamera", "ManCanves": "#footCanvas",
+         "canves": "#footHints", "CarExitPosition": ["#exit0", "#exit1"],
+         "musicslider": "#footMusic", "soundSlider": "#footSound"}], "children": [
+        {"name": "Body", "id": "body", "components": [
+          {"type": "SkinnedMeshRenderer", "enabled": false, "mesh": "capsule"}]},
+        {"name": "Foot0", "id": "foot0", "active": false},
+        {"name": "Foot1", "id": "foot1", "active": false},
+        {"name": "Foot2", "id": "foot2", "active": false},
+        {"name": "Foot3", "id": "foot3", "active": false},
+        {"name": "Foot4", "id": "foot4", "active": false}]},
+      {"name": "ChaseCamera", "id": "chaseCamera", "components": [{"type": "ChaseCamera"}]},
+      {"name": "FootCamera", "id": "footCamera", "active": false, "components": [
+        {"type": "CharacterCamera", "target": "#character"}]},
+      {"name": "VehicleCanvas", "id": "vehicleCanvas", "children": [
+        {"name": "Mud", "id": "mud", "active": false},
+        {"name": "GetOut", "id": "getOut", "components": [{"type": "Button", "onClick": [
+          {"target": "#character", "component": "Man", "handler": "CarExit"}]}]},
+        {"name": "Controls", "id": "controls", "active": false}]},
+      {"name": "FootCanvas", "id": "footCanvas", "active": false, "children": [
+        {"name": "GetIn", "id": "getIn", "active": false, "components": [
+          {"type": "Button", "onClick": [
+            {"target": "#character", "component": "Man", "handler": "CarEnter"}]}]}]},
+      {"name": "FootHints", "id": "footHints", "active": false},
+      {"name": "MissionPanel", "id": "missionPanel", "active": false},
+      {"name": "FootPause", "id": "footPause", "active": false},
+      {"name": "FootLoading", "id": "footLoading", "active": false},
+      {"name": "FootSound", "id": "footSound", "components": [{"type": "Slider", "value": 1,
+        "onValueChanged": [{"target": "#character", "component": "Man", "handler": "GameSound"}]}]},
+      {"name": "FootMusic", "id": "footMusic", "components": [{"type": "Slider", "value": 1,
+        "onValueChanged": [{"target": "#character", "component": "Man", "handler": "Gamemuisc"}]}]},
+      {"name": "LevelSound", "id": "levelSound", "components": [{"type": "Slider", "value": 1,
+        "onValueChanged": [
+          {"target": "Controller", "component": "Gameplay", "handler": "GameSound"}]}]},
+      {"name": "LevelMusic", "id": "levelMusic", "components": [{"type": "Slider", "value": 1,
+        "onValueChanged": [
+          {"target": "Controller", "component": "Gameplay", "handler": "Gamemuisc"}]}]},
+      {"name": "Music", "id": "music", "components": [
+        {"type": "AudioSource", "clip": "music", "loop": true, "playOnAwake": true}]},
+      {"name": "Ambience", "id": "ambience"},
+      {"name": "Click", "id": "click", "components": [{"type": "AudioSource", "clip": "click"}]},
+      {"name": "Rain", "id": "rain", "components": [{"type": "AudioSource", "clip": "rain"}]},
+      {"name": "Templates", "active": false, "children": [
+        {"name": "Environment", "id": "environment"}]}
+    ]})");
+  json& gameplay = scene["objects"][0]["components"][0];
+  const json spareSlots = json::parse(R"({
+      "cubes": 12, "endposition": 2, "attcheposition": 5, "TROLLYPOSITION": 2, "animations": 20,
+      "pkpoint": 10, "saman": 5, "Arrows": 5, "Arrows1": 5, "setbelt": 2, "INDICATUR": 4,
+      "headlight": 8, "GEAR": 4, "XBUTTON": 3, "WiperOn": 2, "WiperOff": 2, "shashky": 1,
+      "wiperbutton": 3, "DirectionalLight": 3, "CarPart": 3, "Manpart": 3, "CarPart1": 3,
+      "CarPart2": 3})");
+  for (const auto& [field, slots] : spareSlots.items())
+    gameplay[field] = std::vector<std::string>(slots.get<std::size_t>(), "#spare");
   json trolley = test::vehicleTemplates()["trolley"];
   trolley["id"] = "trolley";
-  json objects = {
-      test::flatGround(),
-      {{"name", "Controller"}, {"id", "controller"}, {"components", {gameplay}}},
-      named("spare", false),
-      {{"name", "Level"}, {"id", "level"}, {"active", false},
-       {"children", {{{"name", "Start"}, {"id", "start"}, {"position", {0, 0.25, 0}}},
-                     {{"name", "TrolleyStart"}, {"id", "trolleyStart"}, {"position", {0, 0, -30}}},
-                     {{"name", "CharacterStart"}, {"id", "characterStart"}, {"position", {-12, 0.3, 0}}}}}},
-      jeep(0), jeep(1), trolley,
-      // Somewhere else, a volume whose tag only looks like the vehicles' one.
-      {{"name", "NotACar"}, {"tag", "car"}, {"position", {40, 0, 40}},
-       {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", {6, 3, 6}}, {"center", {0, 1.5, 0}}}}}},
-      {{"name", "Character"}, {"id", "character"}, {"tag", "Man"}, {"position", {-12, 0.3, 0}},
-       {"components", {{{"type", "CharacterController"}}, man}},
-       {"children", {{{"name", "Body"}, {"id", "Body"},
-                      {"components", {{{"type", "SkinnedMeshRenderer"}, {"enabled", false}, {"mesh", "capsule"}}}}},
-                     named("footEffect0", false), named("footEffect1", false), named("footEffect2", false),
-                     named("footEffect3", false), named("footEffect4", false)}}},
-      {{"name", "ChaseCamera"}, {"id", "ChaseCamera"}, {"components", {{{"type", "ChaseCamera"}}}}},
-      {{"name", "FootCamera"}, {"id", "FootCamera"}, {"active", false},
-       {"components", {{{"type", "CharacterCamera"}, {"target", "#character"}}}}},
-      {{"name", "VehicleCanvas"}, {"id", "VehicleCanvas"},
-       {"children", {named("Mud", false), button("GetOut", "CarExit"), named("Controls", false)}}},
-      {{"name", "FootCanvas"}, {"id", "FootCanvas"}, {"active", false},
-       {"children", {button("GetIn", "CarEnter", false)}}},
-      named("FootHints", false),
-      named("MissionPanel", false),
-      named("FootPause", false),
-      named("FootLoading", false),
-      slider("footSound", "Man", "GameSound"), slider("footMusic", "Man", "Gamemuisc"),
-      slider("levelSound", "Gameplay", "GameSound"), slider("levelMusic", "Gameplay", "Gamemuisc"),
-      {{"name", "Music"}, {"id", "music"},
-       {"components", {{{"type", "AudioSource"}, {"clip", "music"}, {"loop", true}, {"playOnAwake", true}}}}},
-      {{"name", "Ambience"}, {"id", "Ambience"}},
-      {{"name", "Click"}, {"id", "click"}, {"components", {{{"type", "AudioSource"}, {"clip", "click"}}}}},
-      {{"name", "Rain"}, {"id", "rain"}, {"components", {{{"type", "AudioSource"}, {"clip", "rain"}}}}},
-      {{"name", "Templates"}, {"active", false}, {"children", {{{"name", "Environment"}, {"id", "environment"}}}}},
-  };
-  return {{"materials", {{{"name", "Sky"}, {"shader", "sky"}}}}, {"sky", "Sky"},
-          {"templates", test::vehicleTemplates()}, {"objects", objects}};
+  for (json extra : {test::flatGround(), jeep(0), jeep(1), trolley})
+    scene["objects"].push_back(extra);
+  return scene;
 }
 
 // The menus' choice of level and vehicle outlives scenes; each test gives it back as it was.
@@ -160,14 +163,16 @@ class KeepsTheChoice {
   int vehicle_ = VehicleSelectionN::_index;
 };
 
-// --- reading the scene ----------------------------------------------------------------------------
+// --- reading the scene ---------------------------------------------------------------------------
 
 Man& man() {
   if (!Man::instance) throw std::runtime_error("no character is live");
   return *Man::instance;
 }
 
-bool shown(const Handle<GameObject>& object) { return object->activeSelf(); }
+bool shown(const Handle<GameObject>& object) {
+  return object->activeSelf();
+}
 
 /// Which view shows, as the character's objects and the level controller's cameras and
 /// canvases say; "mixed" names the first object that disagrees.
@@ -175,11 +180,14 @@ std::string view() {
   Man& m = man();
   Gameplay& g = *Gameplay::instance;
   const bool onFoot = m.ManMesh->requireComponent<SkinnedMeshRenderer>().enabled();
-  std::vector<std::pair<const char*, bool>> expectOnFoot = {
-      {"ManCamera", shown(m.ManCamera)}, {"ManCanves", shown(m.ManCanves)}, {"canves", shown(m.canves)}};
-  for (std::size_t i = 0; i < m.partical.size(); ++i) expectOnFoot.push_back({"partical", shown(m.partical[i])});
-  const std::pair<const char*, bool> expectDriving[] = {
-      {"rcccamera", shown(g.rcccamera)}, {"rcccanves", shown(g.rcccanves)}, {"DoorExit", shown(m.DoorExit)}};
+  std::vector<std::pair<const char*, bool>> expectOnFoot = {{"ManCamera", shown(m.ManCamera)},
+                                                            {"ManCanves", shown(m.ManCanves)},
+                                                            {"canves", shown(m.canves)}};
+  for (std::size_t i = 0; i < m.partical.size(); ++i)
+    expectOnFoot.push_back({"partical", shown(m.partical[i])});
+  const std::pair<const char*, bool> expectDriving[] = {{"rcccamera", shown(g.rcccamera)},
+                                                        {"rcccanves", shown(g.rcccanves)},
+                                                        {"DoorExit", shown(m.DoorExit)}};
   for (const auto& [name, on] : expectOnFoot)
     if (on != onFoot) return std::string("mixed at ") + name;
   for (const auto& [name, on] : expectDriving)
@@ -187,7 +195,9 @@ std::string view() {
   return onFoot ? "on foot" : "driving";
 }
 
-RigidBody& body(GameObject& vehicle) { return vehicle.requireComponent<RigidBody>(); }
+RigidBody& body(GameObject& vehicle) {
+  return vehicle.requireComponent<RigidBody>();
+}
 
 void expectNear(const Vec3& a, const Vec3& b, float tolerance, const char* what) {
   EXPECT_NEAR(a.x, b.x, tolerance) << what;
@@ -216,7 +226,7 @@ class OnFoot : public ::testing::Test {
   test::GameplayWorld world_;
 };
 
-// --- getting out and in ----------------------------------------------------------------------------
+// --- getting out and in --------------------------------------------------------------------------
 
 TEST_F(OnFoot, GettingOutOfAMovingVehicleFreezesItWhereItIsAndShowsTheCharacterAtItsDoor) {
   start(1);
@@ -233,7 +243,8 @@ TEST_F(OnFoot, GettingOutOfAMovingVehicleFreezesItWhereItIsAndShowsTheCharacterA
   EXPECT_TRUE(body(vehicle(1)).isKinematic());
   EXPECT_FALSE(world_.gameplay().IMAGE->activeSelf()) << "the windscreen overlay goes";
   EXPECT_FALSE(world_.gameplay().panels[0]->activeSelf()) << "the mission panel only flickers";
-  EXPECT_TRUE(vehicle(1).requireComponent<VehicleController>().engineRunning()) << "the engine is not touched";
+  EXPECT_TRUE(vehicle(1).requireComponent<VehicleController>().engineRunning())
+      << "the engine is not touched";
   EXPECT_FALSE(world_.gameplay().controols->activeSelf()) << "nor are the driving controls";
 
   const Vec3 frozen = vehicle(1).position();
@@ -276,8 +287,16 @@ TEST_F(OnFoot, TheGetInButtonShowsExactlyWhileTheCharacterStandsInACarVolume) {
   };
   const Vec3 beside = character().position();
   const Step steps[] = {
-      {"walked away", [&] { physics::teleport(character(), {-20, 0.3, 0}, {}); }, false},
-      {"in a volume tagged \"car\"", [&] { physics::teleport(character(), {40, 0.3, 40}, {}); }, false},
+      {"walked away",
+       [&] {
+         physics::teleport(character(), {-20, 0.3, 0}, {});
+       },
+       false},
+      {"in a volume tagged \"car\"",
+       [&] {
+         physics::teleport(character(), {40, 0.3, 40}, {});
+       },
+       false},
       {"back at the door", [&] { physics::teleport(character(), beside, {}); }, true},
   };
   for (const Step& s : steps) {
@@ -296,7 +315,7 @@ TEST_F(OnFoot, TheGetInButtonShowsExactlyWhileTheCharacterStandsInACarVolume) {
   EXPECT_FALSE(getIn.activeSelf()) << "the vehicle has left the character behind";
 }
 
-// --- the on-foot pause and its ways out --------------------------------------------------------------
+// --- the on-foot pause and its ways out ----------------------------------------------------------
 
 TEST_F(OnFoot, PauseShowsTheLoadingPanelForASecondThenThePausePanelWithTheMusicStopped) {
   start(0);
@@ -333,7 +352,8 @@ TEST_F(OnFoot, RestartAndHomeShowTheLoadingPanelAndLeaveOneAndAHalfSecondsLater)
     void (Man::*press)();
     const char* scene;
   };
-  const Case cases[] = {{"restart", &Man::restart, "SampleScene 3"}, {"HOME", &Man::HOME, "MainMenu"}};
+  const Case cases[] = {{"restart", &Man::restart, "SampleScene 3"},
+                        {"HOME", &Man::HOME, "MainMenu"}};
   for (const Case& c : cases) {
     start(1);
     const Handle<Man> before = Man::instance;
@@ -355,9 +375,9 @@ TEST(OnFootAds, TheMenuAsksForItsBannersAndInterstitialsOnTheWayInAndOut) {
     const char* what;
     std::function<void(test::GameplayWorld&)> before;  // run before the calls are counted
     void (Man::*press)();
-    double seconds;                                    // then this long
+    double seconds;  // then this long
     std::vector<std::string> banners;
-    int interstitials;                                 // -1: not counted
+    int interstitials;  // -1: not counted
   };
   const auto nothing = [](test::GameplayWorld&) {};
   const auto paused = [](test::GameplayWorld& w) {
@@ -365,10 +385,20 @@ TEST(OnFootAds, TheMenuAsksForItsBannersAndInterstitialsOnTheWayInAndOut) {
     w.runSeconds(1.1);
   };
   const Case cases[] = {
-      {"pause", nothing, &Man::pause, 1.1, {"hide top_right", "load medium_rectangle bottom_left"}, 1},
+      {"pause",
+       nothing,
+       &Man::pause,
+       1.1,
+       {"hide top_right", "load medium_rectangle bottom_left"},
+       1},
       {"resume", paused, &Man::RESUME, 0.1, {"hide bottom_left", "show top_right"}, -1},
       {"restart", nothing, &Man::restart, 0.1, {"load medium_rectangle bottom_left"}, 1},
-      {"home", nothing, &Man::HOME, 0.1, {"load medium_rectangle bottom_left", "hide bottom_left"}, 1},
+      {"home",
+       nothing,
+       &Man::HOME,
+       0.1,
+       {"load medium_rectangle bottom_left", "hide bottom_left"},
+       1},
   };
   for (const Case& c : cases) {
     test::GameplayWorld world(smallLevel());
@@ -386,7 +416,7 @@ TEST(OnFootAds, TheMenuAsksForItsBannersAndInterstitialsOnTheWayInAndOut) {
   }
 }
 
-// --- volumes -------------------------------------------------------------------------------------------
+// --- volumes -------------------------------------------------------------------------------------
 
 TEST_F(OnFoot, TheSlidersStoreTheVolumesAndTheStoreSetsThemBackEveryFrame) {
   start(0);
@@ -407,7 +437,7 @@ TEST_F(OnFoot, TheSlidersStoreTheVolumesAndTheStoreSetsThemBackEveryFrame) {
   EXPECT_FLOAT_EQ(world_.gameplay().BG_SOUND->volume(), 0.6f);
 }
 
-// --- scene data -------------------------------------------------------------------------------------------
+// --- scene data ----------------------------------------------------------------------------------
 
 TEST(OnFootSceneData, ACharacterTheCodeCannotWorkIsRejectedWhenTheSceneLoads) {
   const KeepsTheChoice choice;
@@ -420,7 +450,7 @@ TEST(OnFootSceneData, ACharacterTheCodeCannotWorkIsRejectedWhenTheSceneLoads) {
       {"six on-foot objects", [](json& m) { m["partical"].erase(m["partical"].size() - 1); },
        "partical: expected at least 7 entries"},
       {"a body without its skinned renderer", [](json& m) { m["ManMesh"] = "#spare"; },
-       "ManMesh: spare has no SkinnedMeshRenderer"},
+       "ManMesh: Spare has no SkinnedMeshRenderer"},
       {"an empty exit marker", [](json& m) { m["CarExitPosition"][1] = nullptr; },
        "CarExitPosition: the marker of vehicle 1 is empty"},
   };
@@ -448,7 +478,7 @@ TEST_F(OnFoot, AVehicleWithoutAnExitMarkerLeavesTheViewAsItWas) {
   expectNear(character().position(), waiting, 1e-4f, "the character was not moved");
 }
 
-// --- the real gameplay scene ----------------------------------------------------------------------------------
+// --- the real gameplay scene ---------------------------------------------------------------------
 
 class RealGameplayScene : public ::testing::Test {
  protected:
@@ -464,7 +494,8 @@ class RealGameplayScene : public ::testing::Test {
 // The environment copied into the scene when it loads stands on this level's ground: every
 // tree and rock has its foot at most half a metre into it, and none floats.
 void expectSceneryOnTheGround(test::GameplayWorld& world, int level) {
-  const auto& ground = world.gameplay().levels[level]->findChild("Ground")->requireComponent<TerrainCollider>();
+  const auto& ground =
+      world.gameplay().levels[level]->findChild("Ground")->requireComponent<TerrainCollider>();
   const GameObject* copy = nullptr;
   for (const auto& root : world.ads().engine().roots())
     if (root->name() == "Environment" && root->activeInHierarchy()) copy = root.get();
@@ -493,7 +524,8 @@ TEST_F(RealGameplayScene, LoadsCleanlyAndSetsUpEveryLevelWithEveryVehicle) {
   for (int level = 0; level < 5; ++level) {
     for (int vehicle = 0; vehicle < 5; ++vehicle) {
       world_.start(level, vehicle);
-      ASSERT_EQ(world_.ads().errors(), std::vector<std::string>{}) << "level " << level << ", vehicle " << vehicle;
+      ASSERT_EQ(world_.ads().errors(), std::vector<std::string>{})
+          << "level " << level << ", vehicle " << vehicle;
       Gameplay& g = world_.gameplay();
       for (int other = 0; other < 5; ++other)
         EXPECT_EQ(g.players[other]->activeSelf(), other == vehicle) << level << ", " << vehicle;
@@ -505,9 +537,11 @@ TEST_F(RealGameplayScene, LoadsCleanlyAndSetsUpEveryLevelWithEveryVehicle) {
       world_.runSeconds(0.5);
       const GameObject& v = *g.players[vehicle];
       const Vec3 start = g.startposition[level]->position();
-      EXPECT_NEAR(v.position().x, start.x, 0.2) << "standing at the start: " << level << ", " << vehicle;
+      EXPECT_NEAR(v.position().x, start.x, 0.2)
+          << "standing at the start: " << level << ", " << vehicle;
       EXPECT_NEAR(v.position().z, start.z, 0.2) << level << ", " << vehicle;
-      EXPECT_NEAR(v.position().y, 0, 0.3) << "on its wheels on the ground: " << level << ", " << vehicle;
+      EXPECT_NEAR(v.position().y, 0, 0.3)
+          << "on its wheels on the ground: " << level << ", " << vehicle;
       EXPECT_GT(v.up().y, 0.99) << level << ", " << vehicle;
     }
   }
