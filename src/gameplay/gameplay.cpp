@@ -236,6 +236,7 @@ void Gameplay::describe(Describe<Gameplay>& d) {
       .handler("Gamemuisc", &Gameplay::Gamemuisc);
   d.sequence("WAit", &Gameplay::WAit);
   describeLevelEnd(d);
+  describeCockpit(d);
   d.instance(&Gameplay::instance);
   d.check(checkScene);
 }

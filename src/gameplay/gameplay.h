@@ -11,7 +11,7 @@
 // It is also the scene's directory: every object the gameplay components switch is held in
 // a field here, and they reach it through `instance`. Little state lives in fields of its
 // own: the level's state is which scene objects are active and which sequences run. Every
-// sequence of the level (intro, pause, leaving) runs on this component.
+// sequence of the level (intro, pause, leaving, the wiper run) runs on this component.
 //
 // Ending the intro ends the intro sequence only. The pause button works during the intro, so
 // stopping every sequence there would cut a pause or a way out short and leave its loading
@@ -24,7 +24,8 @@
 // the same when they show nothing.
 //
 // The sources split by concern: gameplay.cpp (creation, start, intro, weather, sound and
-// music), gameplay_level_end.cpp (completion, failure, pause, resume, leaving).
+// music), gameplay_level_end.cpp (completion, failure, pause, resume, leaving),
+// gameplay_cockpit.cpp (the cockpit's buttons and the wiper run).
 
 #include <string>
 
@@ -108,6 +109,31 @@ class Gameplay final : public Component {
   /// The next level with the same vehicle; after the last level, the main menu.
   void Next();
 
+  // --- cockpit (only objects shown and hidden, sounds, and the driving input) --------------------
+  /// Engine button: hides itself, starts the completion timer, plays the engine start and
+  /// shows the driving controls.
+  void engin();
+  void seatbelt();   ///< belt on: `setbelt[1]` shown, `setbelt[0]` hidden
+  void seatbelt1();  ///< belt off: the other way round
+  void GERAUP();     ///< `GEAR` 0 and 3 shown, 2 hidden; slot 1 is the scene's
+  void GEARDOWN();   ///< `GEAR` 0 and 3 hidden, 2 shown
+  void INDI();       ///< `INDICATUR[2]` on, `INDICATUR[3]` off
+  void INDI1();      ///< `INDICATUR[3]` on, `INDICATUR[2]` off
+  void INDI2();      ///< `INDICATUR[3]` off
+  void IND3();       ///< `INDICATUR[2]` off
+  void lighti();     ///< head-lights 0..6 on, the lights-off object 7 hidden
+  void LIGT2();      ///< head-lights 0..3, 5 and 6 off (4 is left as it is), 7 shown
+  void Horn();       ///< plays the horn
+  /// A wiper run: 4 s of moving wipers and the running button, then the idle button and
+  /// the windscreen overlay cleared, with neither wiper object of the vehicle shown.
+  void wiperOn();
+  void WIPERW();  ///< the windscreen button: the same wiper run
+  /// The resting wipers and the idle button at once; a run under way still ends at its 4 s.
+  void wiperOff();
+  void Steering();  ///< steering-wheel input; stores "MyControl" = 1
+  void Touch();     ///< touch-button input; stores "MyControl" = 0
+  void Titlt3();    ///< tilt input; stores "MobileControl" = 2
+
   // --- the live controller -----------------------------------------------------------------------
   inline static Handle<Gameplay> instance;
 
@@ -189,6 +215,7 @@ class Gameplay final : public Component {
 
  private:
   static void describeLevelEnd(Describe<Gameplay>& d);
+  static void describeCockpit(Describe<Gameplay>& d);
 
   /// Requests this of the live ad manager; nothing without one.
   static void requestAd(void (AdsManager::*request)());
@@ -215,6 +242,8 @@ class Gameplay final : public Component {
   Sequence NDely();  ///< restart
   Sequence NDly();   ///< next level
   Sequence ndly();   ///< pause
+
+  Sequence wiperOn1();  ///< the cockpit's wiper run
 
   bool introOver_ = false;           // SKIP has run: a waiting intro sequence ends
   bool sceneLoadRequested_ = false;  // a leaving sequence has asked for its load

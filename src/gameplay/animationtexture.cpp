@@ -1,0 +1,30 @@
+#include "gameplay/animationtexture.h"
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/reflection.h"
+#include "platform/renderer.h"
+#include "platform/time.h"
+
+namespace mh {
+
+void Animationtexture::describe(Describe<Animationtexture>& d) {
+  d.field("Animationspeed", &Animationtexture::Animationspeed);
+}
+
+void Animationtexture::onStart() {
+  if (!gameObject().getComponent<Renderer>())
+    log::error("Animationtexture on " + gameObject().path() +
+               ": no renderer on its object to scroll");
+}
+
+void Animationtexture::onLateUpdate() {
+  const float dt = time::deltaTime();
+  uvOffset = {uvOffset.x + Animationspeed.x * dt, uvOffset.y + Animationspeed.y * dt};
+  Renderer* renderer = gameObject().getComponent<Renderer>();
+  if (renderer && renderer->enabled()) renderer->material().setTextureOffset("_MainTex", uvOffset);
+}
+
+MH_REGISTER_COMPONENT(Animationtexture)
+
+}  // namespace mh

@@ -1,0 +1,43 @@
+#pragma once
+// The trolley hitch. It sits on a trigger volume; the first time an object tagged "Player"
+// touches it, the trolley is put 2 m along the world Z axis from this object, becomes a
+// child of it (keeping its world place) and starts to be simulated. The hitch happens once
+// per scene; later contacts change nothing.
+//
+// The offset is along world Z whatever way this object faces, so the designers place the
+// hitch where that offset puts the trolley behind the vehicle.
+
+#include "platform/collider.h"
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/handle.h"
+
+namespace mh {
+
+template <class C>
+class Describe;
+
+class JeepTrigger final : public Component {
+ public:
+  static void describe(Describe<JeepTrigger>& d);
+
+  /// Hitches the trolley unless it already is: placed, parented here, then simulated.
+  void attach();
+  /// Whether the trolley has been hitched.
+  [[nodiscard]] bool attached() const noexcept { return isAttached; }
+
+  /// Warns when this object has no trigger volume to hear contacts with.
+  void onStart() override;
+  /// A "Player" contact hitches the trolley.
+  void onTriggerEnter(Collider& other) override;
+
+  static constexpr float kHitchOffset = 2;  ///< m along world Z from this object
+
+  // --- scene data ---------------------------------------------------------------------------
+  Handle<GameObject> trolley;  ///< the trolley; it carries a rigid body
+
+ private:
+  bool isAttached = false;  // the trolley has been hitched
+};
+
+}  // namespace mh
