@@ -148,6 +148,10 @@ PhysicsWorld::PhysicsWorld()
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  for (auto& j : joints_) {
+    takeDownJoint(*j);
+    j->component->state_ = nullptr;
+  }
   for (auto& v : vehicles_) takeDownVehicle(*v);
   for (auto& c : colliders_) {
     detach(*c);
@@ -220,6 +224,22 @@ void PhysicsWorld::remove(VehicleController& vc) {
   std::erase_if(vehicles_, [v](const auto& p) { return p.get() == v; });
 }
 
+void PhysicsWorld::add(HingeJoint& joint) {
+  if (joint.state_) return;
+  auto state = std::make_unique<JointState>();
+  state->component = &joint;
+  joint.state_ = state.get();
+  joints_.push_back(std::move(state));
+}
+
+void PhysicsWorld::remove(HingeJoint& joint) {
+  JointState* j = joint.state_;
+  if (!j) return;
+  takeDownJoint(*j);
+  joint.state_ = nullptr;
+  std::erase_if(joints_, [j](const auto& p) { return p.get() == j; });
+}
+
 // --- building -------------------------------------------------------------------------------------
 
 void PhysicsWorld::flush() {
@@ -269,6 +289,9 @@ void PhysicsWorld::createBody(BodyState& b) {
 
 void PhysicsWorld::destroyBody(BodyState& b) {
   if (b.vehicle) takeDownVehicle(*b.vehicle);
+  // Before the Bullet body goes: the world's constraints point at it.
+  for (auto& j : joints_)
+    if (j->own == &b || j->connected == &b) takeDownJoint(*j);
   for (auto& c : colliders_)
     if (c->body == &b) {
       detach(*c);
@@ -562,12 +585,66 @@ void PhysicsWorld::takeDownVehicle(VehicleState& v) {
   dirty_ = true;  // built again if its body comes back
 }
 
+// --- joints ----------------------------------------------------------------------------------------
+
+void PhysicsWorld::syncJoints() {
+  auto inPlay = [](const RigidBody* rb) -> BodyState* {
+    return rb && rb->state_ && rb->state_->body ? rb->state_ : nullptr;
+  };
+  for (auto& jp : joints_) {
+    JointState& j = *jp;
+    const RigidBody* ownBody = j.component->gameObject().getComponent<RigidBody>();
+    if (!ownBody && !j.reported) {
+      j.reported = true;
+      log::error("HingeJoint on " + j.component->gameObject().path() +
+                 ": no RigidBody on its object, so it ties nothing");
+    }
+    BodyState* own = inPlay(ownBody);
+    BodyState* connected = inPlay(j.component->connectedBody.get());
+    if (own == connected) own = connected = nullptr;  // a body is not tied to itself
+    if (j.constraint && (j.own != own || j.connected != connected)) takeDownJoint(j);
+    if (!j.constraint && own && connected) buildJoint(j, *own, *connected);
+  }
+}
+
+void PhysicsWorld::buildJoint(JointState& j, BodyState& own, BodyState& connected) {
+  const HingeJoint& joint = *j.component;
+  btRigidBody& a = *own.body;
+  btRigidBody& b = *connected.body;
+  // The anchor and axis are in the object's space; the body's frame sits at its centre of
+  // mass, turned as the object is.
+  const btTransform& frameA = a.getWorldTransform();
+  const btVector3 pivot = frameA * (toBullet(joint.anchor) - own.centerOfMass);
+  const btVector3 hinge = frameA.getBasis() * toBullet(joint.axis).normalized();
+  // The tip axis lies across the line from the pivot to the body's centre: a trolley tips
+  // over the crest of a hill about it. A centre on the hinge axis leaves any cross axis.
+  btVector3 tip = hinge.cross(frameA.getOrigin() - pivot);
+  if (tip.length2() < btScalar(1e-8)) {
+    btVector3 other;
+    btPlaneSpace1(hinge, tip, other);
+  }
+  j.constraint = std::make_unique<btUniversalConstraint>(a, b, pivot, hinge, tip.normalized());
+  // Tied bodies overlap at the pivot (a tow bar under the vehicle's tail): they must not push
+  // each other apart.
+  world_->addConstraint(j.constraint.get(), true);
+  j.own = &own;
+  j.connected = &connected;
+}
+
+void PhysicsWorld::takeDownJoint(JointState& j) {
+  if (j.constraint) world_->removeConstraint(j.constraint.get());
+  j.constraint.reset();
+  j.own = nullptr;
+  j.connected = nullptr;
+}
+
 // --- stepping ---------------------------------------------------------------------------------------
 
 void PhysicsWorld::fixedStep(double dt) {
   const float step = static_cast<float>(dt);
   flush();
   takeInMoves(step);
+  syncJoints();
   world_->stepSimulation(btScalar(dt), 0);
   writeOutPlaces();
   findContacts();
@@ -618,9 +695,20 @@ void PhysicsWorld::takeInMoves(float dt) {
 }
 
 void PhysicsWorld::writeOutPlaces() {
+  // A body's object is placed after its ancestors' objects: an object keeps its place
+  // relative to its parent, so a parent written later would carry it off its body's place.
+  writeOrder_.clear();
   for (auto& bp : bodies_) {
-    BodyState& b = *bp;
-    if (b.kinematic) continue;
+    if (bp->kinematic) continue;
+    int depth = 0;
+    for (const GameObject* p = bp->component->gameObject().parent(); p; p = p->parent()) ++depth;
+    writeOrder_.emplace_back(depth, bp.get());
+  }
+  // Stable: bodies at the same depth keep their joining order, the same every run.
+  std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (const auto& entry : writeOrder_) {
+    BodyState& b = *entry.second;
     const btTransform t =
         b.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -b.centerOfMass);
     GameObject& o = b.component->gameObject();

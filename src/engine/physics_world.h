@@ -8,9 +8,11 @@
 //      stand-alone colliders follow their objects;
 //   3. drag slows every moving body; vehicles read their inputs and push on their wheels;
 //      characters take their moves;
-//   4. one Bullet step of dt;
-//   5. bodies and characters write their new places to their objects, wheels report their
-//      ground contact (wheel objects are placed once a frame, at its end);
+//   4. joints take hold or let go as their bodies came or went, then one Bullet step of dt;
+//   5. bodies and characters write their new places to their objects, outer objects before
+//      those below them (so a body under a moving parent, a towed trolley, ends exactly at
+//      its body's place), wheels report their ground contact (wheel objects are placed once
+//      a frame, at its end);
 //   6. collision entries, then trigger entries, stays and exits are delivered to the
 //      components of both objects, each through the fault boundary (see collider.h).
 // This header and the component sources are the only places that see Bullet.
@@ -22,10 +24,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/engine_system.h"
 #include "platform/collider.h"
+#include "platform/hinge_joint.h"
 #include "platform/math.h"
 #include "platform/rigid_body.h"
 #include "platform/vehicle_controller.h"
@@ -130,6 +134,14 @@ struct VehicleState {
   void showWheels();                         // wheel objects to their places, once a frame
 };
 
+struct JointState {
+  HingeJoint* component = nullptr;
+  BodyState* own = nullptr;        // the body on the joint's object, while it holds
+  BodyState* connected = nullptr;  // the connected body, while it holds
+  std::unique_ptr<btUniversalConstraint> constraint;  // in the world while it holds
+  bool reported = false;           // its scene-data fault has been logged
+};
+
 // Defined with the character controller.
 void stepCharacter(ColliderState& character, float dt);  // move and turn, before the step
 void placeCharacter(ColliderState& character);           // its object follows, after the step
@@ -157,6 +169,8 @@ class PhysicsWorld final : public EngineSystem {
   void remove(Collider& collider);
   void add(VehicleController& vehicle);
   void remove(VehicleController& vehicle);
+  void add(HingeJoint& joint);
+  void remove(HingeJoint& joint);
 
   // --- bodies ------------------------------------------------------------------------------------
   /// The Bullet pose of a body whose object stands at `object`.
@@ -197,6 +211,9 @@ class PhysicsWorld final : public EngineSystem {
   void buildVehicle(VehicleState& v);
   void takeDownVehicle(VehicleState& v);
   void setVehicleActing(VehicleState& v, bool acting);
+  void syncJoints();
+  void buildJoint(JointState& j, BodyState& own, BodyState& connected);
+  void takeDownJoint(JointState& j);
   void purgePairs(const ColliderState& c);
   [[nodiscard]] BodyState* owningBody(const Collider& c) const;
   [[nodiscard]] ColliderState* colliderOf(const btCollisionObject* object, int part) const;
@@ -218,6 +235,7 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<std::unique_ptr<BodyState>> bodies_;
   std::vector<std::unique_ptr<ColliderState>> colliders_;
   std::vector<std::unique_ptr<VehicleState>> vehicles_;
+  std::vector<std::unique_ptr<JointState>> joints_;
   std::uint32_t nextId_ = 1;
   bool dirty_ = false;
   // The colliders that are objects of their own and follow their objects (not characters),
@@ -228,6 +246,9 @@ class PhysicsWorld final : public EngineSystem {
   };
   std::vector<Placement> placements_;
   bool placementsStale_ = true;
+
+  // Bodies by depth in the object tree, for writing out places (rebuilt each step).
+  std::vector<std::pair<int, BodyState*>> writeOrder_;
 
   std::vector<Pair> overlaps_, touches_;          // at the end of the last step, sorted
   std::vector<Pair> newOverlaps_, newTouches_;    // being found in this step

@@ -1,5 +1,7 @@
 #include "gameplay/jeep_trigger.h"
 
+#include "platform/hinge_joint.h"
+#include "platform/log.h"
 #include "platform/reflection.h"
 #include "platform/rigid_body.h"
 
@@ -30,6 +32,26 @@ void JeepTrigger::attach() {
   hitched.setParent(&gameObject());
   isAttached = true;
   hitched.requireComponent<RigidBody>().setKinematic(false);
+  tow(hitched);
+}
+
+void JeepTrigger::tow(GameObject& hitched) {
+  RigidBody* vehicle = nullptr;
+  for (GameObject* o = &gameObject(); o && !vehicle; o = o->parent())
+    vehicle = o->getComponent<RigidBody>();
+  if (!vehicle) {
+    log::info("JeepTrigger on " + gameObject().path() +
+              ": no rigid body carries the hitch, so nothing tows " + hitched.path());
+    return;
+  }
+  auto* joint = hitched.getComponent<HingeJoint>();
+  if (!joint) {
+    joint = &hitched.addComponent<HingeJoint>();
+    // Pivot at the hitch itself, so the trolley swings behind it.
+    joint->anchor = hitched.rotation().inverse() * (gameObject().position() - hitched.position());
+  }
+  joint->connectedBody = Handle<RigidBody>(vehicle);
+  joint->setEnabled(true);
 }
 
 MH_REGISTER_COMPONENT(JeepTrigger)
