@@ -20,23 +20,6 @@ Vec3 vectorField(const Command& c, const char* key) {
   return v;
 }
 
-/// The centre of the first trigger volume in scene order whose object has the tag and is
-/// active in the hierarchy and whose collider is enabled.
-std::optional<Vec3> triggerCentre(const engine::Engine& engine, const std::string& tag) {
-  std::optional<Vec3> centre;
-  engine.forEachObject([&](GameObject& o) {
-    if (centre || !o.activeInHierarchy() || !o.compareTag(tag)) return;
-    for (const auto& comp : o.components()) {
-      const auto* collider = dynamic_cast<const Collider*>(comp.get());
-      if (collider && collider->isTrigger() && collider->enabled()) {
-        centre = collider->worldCenter();
-        return;
-      }
-    }
-  });
-  return centre;
-}
-
 /// A static int of a game class, which the autopilot needs the game to have.
 int gameStatic(const char* type, const char* name) {
   const TypeInfo* info = Registry::get().find(type);
@@ -45,30 +28,6 @@ int gameStatic(const char* type, const char* name) {
     throw DriverError(std::string("autopilot: the game has no ") + type + "." + name);
   }
   return *static_cast<const int*>(st->address);
-}
-
-/// The route a player follows in a level: the active guide arrows of the level (those of
-/// Gameplay.Arrows[L] to the attach point, then of Gameplay.Arrows1[L]), each group's active
-/// children in order (or the group itself when it has none); then the attach point's trigger
-/// (tagged "enter") while there is one, else the destination's ("pick").
-Autopilot::Route levelRoute(engine::Engine& engine, int level) {
-  Autopilot::Route route;
-  for (const char* field : {"Arrows", "Arrows1"}) {
-    GameObject* group = nullptr;
-    try {
-      group = &objectOf(
-          resolveRef(std::string("Gameplay.") + field + "[" + std::to_string(level) + "]", engine));
-    } catch (const DriverError&) {
-      continue;  // not in this scene, or not set: no arrows there
-    }
-    if (!group->activeInHierarchy()) continue;
-    if (group->childCount() == 0) route.arrows.push_back(group);
-    for (const auto& arrow : group->children())
-      if (arrow->activeInHierarchy()) route.arrows.push_back(arrow.get());
-  }
-  route.destination = triggerCentre(engine, "enter");
-  if (!route.destination) route.destination = triggerCentre(engine, "pick");
-  return route;
 }
 
 VehicleController& vehicleOf(const char* op, const Target& t) {

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/driver_error.h"
+#include "app/ref_resolver.h"
+#include "engine/engine.h"
+#include "platform/collider.h"
 #include "platform/vehicle_controller.h"
 
 namespace mh::app {
@@ -28,6 +32,9 @@ bool Autopilot::reached(const GameObject& arrow) const {
 }
 
 DriveInput Autopilot::read(const VehicleController& vehicle) {
+  // While a cut-scene holds the vehicle, with the engine off, a player's hands are off the
+  // controls; the route is taken up again once the engine runs.
+  if (!vehicle.engineRunning()) return {};
   const Route route = route_();
   const GameObject& car = vehicle.gameObject();
   const Vec3 here = car.position();
@@ -68,6 +75,42 @@ DriveInput Autopilot::read(const VehicleController& vehicle) {
   // Only while rolling forward: held at a standstill the brake would drive backwards.
   in.brake = speed > wanted + 5 ? 0.5f : 0.0f;
   return in;
+}
+
+std::optional<Vec3> triggerCentre(const engine::Engine& engine, const std::string& tag) {
+  std::optional<Vec3> centre;
+  engine.forEachObject([&](GameObject& o) {
+    if (centre || !o.activeInHierarchy() || !o.compareTag(tag)) return;
+    for (const auto& comp : o.components()) {
+      const auto* collider = dynamic_cast<const Collider*>(comp.get());
+      if (collider && collider->isTrigger() && collider->enabled()) {
+        centre = collider->worldCenter();
+        return;
+      }
+    }
+  });
+  return centre;
+}
+
+// Each arrow group's active children in order, or the group itself when it has none.
+Autopilot::Route levelRoute(engine::Engine& engine, int level) {
+  Autopilot::Route route;
+  for (const char* field : {"Arrows", "Arrows1"}) {
+    GameObject* group = nullptr;
+    try {
+      group = &objectOf(
+          resolveRef(std::string("Gameplay.") + field + "[" + std::to_string(level) + "]", engine));
+    } catch (const DriverError&) {
+      continue;  // not in this scene, or not set: no arrows there
+    }
+    if (!group->activeInHierarchy()) continue;
+    if (group->childCount() == 0) route.arrows.push_back(group);
+    for (const auto& arrow : group->children())
+      if (arrow->activeInHierarchy()) route.arrows.push_back(arrow.get());
+  }
+  route.destination = triggerCentre(engine, "enter");
+  if (!route.destination) route.destination = triggerCentre(engine, "pick");
+  return route;
 }
 
 }  // namespace mh::app

@@ -3,15 +3,21 @@
 // it, through the vehicle's input source (it presses no buttons). Each fixed step it asks
 // the route for the guide arrows ahead and the destination, heads for the first arrow it has
 // not yet reached, then for the destination, easing off the throttle for sharp turns and
-// towards the destination, where it stops. With nowhere to go it brakes.
+// towards the destination, where it stops. With nowhere to go it brakes; with the engine off
+// (the level's cut-scenes and halts) it touches nothing.
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/game_object.h"
 #include "platform/handle.h"
 #include "platform/vehicle_input.h"
+
+namespace mh::engine {
+class Engine;
+}
 
 namespace mh::app {
 
@@ -41,5 +47,15 @@ class Autopilot final : public VehicleInputSource {
   RouteSource route_;
   std::vector<Handle<GameObject>> reached_;  // arrows passed so far, which it heads for no more
 };
+
+/// The centre of the first trigger volume in scene order whose object has the tag, is active
+/// in the hierarchy and whose collider is enabled.
+[[nodiscard]] std::optional<Vec3> triggerCentre(const engine::Engine& engine,
+                                                const std::string& tag);
+
+/// The route a player follows in `level` of the running gameplay scene: the active guide
+/// arrows of Gameplay.Arrows[level], then of Gameplay.Arrows1[level], towards the attach
+/// point's trigger while there is one, else the destination's.
+[[nodiscard]] Autopilot::Route levelRoute(engine::Engine& engine, int level);
 
 }  // namespace mh::app

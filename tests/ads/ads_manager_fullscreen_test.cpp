@@ -62,6 +62,9 @@ json plainScene() {
 class FullScreen : public ::testing::Test {
  protected:
   FullScreen() { world.setBuild({{"Garage", garageScene()}, {"Elsewhere", plainScene()}}); }
+  // Browsing the garage moves the process-wide choice of vehicle; later tests start from a
+  // fresh process's value.
+  ~FullScreen() override { VehicleSelectionN::_index = 0; }
 
   [[nodiscard]] std::vector<std::string> shownUnits(Format format, double since = 0) const {
     return world.units(AdCall::show, format, since);

@@ -9,6 +9,7 @@ from .layout import (ARROW_SPACING, ATTACH_AHEAD, CHARACTER_BESIDE, DELIVERY_VEH
                      INTRO_BRIEF, INTRO_TITLE, LEVELS, ROAD_WIDTH, SHARED_PADS)
 from .objects import (BEACON, DROP_BEACON, GRASS, ROAD, full_screen, keyframes, label, mesh, obj,
                       part, shot, sound, ui)
+from .roadside import roadside, side_pads
 
 
 ENTER_CUBE = [0, 3, 4, 7, 8]          # cubes: each level's attach-point trigger
@@ -31,11 +32,11 @@ CROSSERS = [("Birds", (0.5, 0.25, 0.7), (0.15, 0.15, 0.18), 4.0, 9),
             ("Eagles", (0.7, 0.2, 1.6), (0.35, 0.25, 0.15), 7.0, 3)]
 
 
-def level_geometry(spec):
+def level_geometry(route):
     """Where a level's things stand along its road: (x, z, yaw) each, and distances along it."""
-    path = Path2(spec["road"])
-    s_trolley = path.at[spec["trolley"]]
-    s_birds = path.at[spec["birds"]]
+    path = Path2(route["road"])
+    s_trolley = path.at[route["trolley"]]
+    s_birds = path.at[route["birds"]]
     start = path.point(0)
     start_yaw = path.yaw(0)
     beside = left_of(start_yaw, CHARACTER_BESIDE)
@@ -49,12 +50,12 @@ def level_geometry(spec):
                 drop=(*path.point(path.length), path.yaw(path.length)))
 
 
-GEOMETRY = [level_geometry(spec) for spec in LEVELS]
+GEOMETRY = [dict(level_geometry(route), level=L) for L, route in enumerate(LEVELS)]
 
 
 def level_pads(g):
     """The flat ground a level needs besides its road: (x, z, radius)."""
-    return [(g["start"][0], g["start"][1], 14.0), (g["trolley"][0], g["trolley"][1], 16.0)]
+    return [(g["start"][0], g["start"][1], 14.0), (g["trolley"][0], g["trolley"][1], 16.0)] + side_pads(g)
 
 
 def marker(name, id, xzyaw, height):
@@ -270,7 +271,7 @@ def warning_sign(name, distance_before, path_s, path):
         part("Mark", (0, 2.5, -0.04), (0.2, 0.6, 0.02), (0.1, 0.1, 0.1))])
 
 
-def level(L, spec, g):
+def level(L, route, g):
     path = g["path"]
     drop = trigger("DropPoint", f"drop{L}", "pick", g["drop"], (14, 4, 10), children=[
         part("Column", (0, 6, 0), (8, 12, 8), DROP_BEACON, shape="cylinder")])
@@ -296,8 +297,9 @@ def level(L, spec, g):
         crane(L, g),
         crane_loading(L, g),
         crossing(L, g),
-        fireworks(L, spec["depot"]),
+        fireworks(L, route["depot"]),
     ]
+    children.append(roadside(L, g, cave_s=(g["s_trolley"] + g["s_birds"]) / 2 if L == 0 else None))
     if L == 0:
         children += [intro(g), cave(g), bats(g)]
     return obj(f"Level{L}", id=f"level{L}", active=False, children=children)

@@ -38,7 +38,9 @@ def hud():
 
 def cockpit():
     """The driver's buttons, in two columns above the pedals. They switch the objects the
-    level controller holds."""
+    level controller holds. The power-level buttons themselves ride on each vehicle (see
+    vehicles.power_buttons): they act on that vehicle's own controller, so only the driven
+    vehicle's are shown, over these highlights."""
     def at(column, top, size):
         return dict(anchor=TOP_RIGHT, pivot=TOP_RIGHT, offset=(-20 - 150 * column, top), size=size)
 
@@ -49,47 +51,45 @@ def cockpit():
     def whole(size):
         return dict(anchor=CENTRE, pivot=CENTRE, offset=(0, 0), size=size)
 
-    def state(name, label_text, colour, id, active=True, font=20, size=(140, 50)):
+    def state(name, label_text, colour, id, active=True, font=20, size=(140, 50), on_click=None):
         p = whole(size)
-        return button(name, p["anchor"], p["pivot"], p["offset"], p["size"], label_text, None, colour=colour,
+        return button(name, p["anchor"], p["pivot"], p["offset"], p["size"], label_text, on_click, colour=colour,
                       font=font, id=id, active=active)
 
     belt = group("SeatBelt", 0, 232, (140, 50), [
-        state("BeltOff", "BELT", (0.6, 0.15, 0.12, 1), "beltOff"),
-        state("BeltOn", "BELT ON", (0.2, 0.55, 0.25, 1), "beltOn", active=False)])
+        state("BeltOff", "BELT", (0.6, 0.15, 0.12, 1), "beltOff", on_click=click("seatbelt")),
+        state("BeltOn", "BELT ON", (0.2, 0.55, 0.25, 1), "beltOn", active=False, on_click=click("seatbelt1"))])
     gear = group("Gear", 0, 290, (140, 80), [
         ui("GearPanel", CENTRE, CENTRE, (0, 0), (140, 80), colour=(0.1, 0.1, 0.12, 0.8), id="gearPanel", children=[
-            button("GearUp", TOP, TOP, (0, 2), (60, 34), "+", None, colour=GREY, font=24),
-            button("GearDown", BOTTOM, BOTTOM, (0, -2), (60, 34), "-", None, colour=GREY, font=24)]),
+            button("GearUp", TOP, TOP, (0, 2), (60, 34), "+", click("GERAUP"), colour=GREY, font=24),
+            button("GearDown", BOTTOM, BOTTOM, (0, -2), (60, 34), "-", click("GEARDOWN"), colour=GREY, font=24)]),
         label("DriveLamp", LEFT, LEFT, (4, 0), (30, 30), "D", font=24, colour=(0.3, 1, 0.4), id="gearDriveLamp", active=False),
         label("LowLamp", LEFT, LEFT, (4, 0), (30, 30), "L", font=24, colour=(1, 0.85, 0.3), id="gearLowLamp"),
         label("UpArrow", RIGHT, RIGHT, (-4, 0), (30, 30), "^", font=24, colour=(0.3, 1, 0.4), id="gearUpArrow", active=False)])
     indicators = group("Indicators", 0, 378, (140, 50), [
-        button("IndicateLeft", LEFT, LEFT, (0, 0), (64, 50), "<", None, colour=GREY, id="indicatorLeftButton"),
-        button("IndicateRight", RIGHT, RIGHT, (0, 0), (64, 50), ">", None, colour=GREY, id="indicatorRightButton"),
+        button("IndicateLeft", LEFT, LEFT, (0, 0), (64, 50), "<", click("INDI"), colour=GREY, id="indicatorLeftButton"),
+        button("IndicateRight", RIGHT, RIGHT, (0, 0), (64, 50), ">", click("INDI1"), colour=GREY, id="indicatorRightButton"),
         ui("LeftLamp", LEFT, LEFT, (0, 0), (64, 50), colour=(0.3, 1, 0.3, 0.9), text="<", font=30, id="indicatorLeftLamp",
-           active=False),
+           active=False, on_click=click("IND3")),
         ui("RightLamp", RIGHT, RIGHT, (0, 0), (64, 50), colour=(0.3, 1, 0.3, 0.9), text=">", font=30,
-           id="indicatorRightLamp", active=False)])
+           id="indicatorRightLamp", active=False, on_click=click("INDI2"))])
     lights = group("Lights", 0, 436, (140, 50), [
-        state("LightsOff", "LIGHTS", GREY, "lightsOffButton"),
-        state("LightsOn", "LIGHTS ON", (0.95, 0.85, 0.35, 1), "lightsOnButton", active=False),
+        state("LightsOff", "LIGHTS", GREY, "lightsOffButton", on_click=click("lighti")),
+        state("LightsOn", "LIGHTS ON", (0.95, 0.85, 0.35, 1), "lightsOnButton", active=False, on_click=click("LIGT2")),
         ui("ParkingLamp", LEFT, RIGHT, (-6, 0), (20, 20), colour=(0.3, 0.8, 1, 1), id="parkingLamp", active=False)])
     p = at(1, 378, (140, 50))
-    horn = button("Horn", p["anchor"], p["pivot"], p["offset"], p["size"], "HORN", None, colour=GREY, font=20)
+    horn = button("Horn", p["anchor"], p["pivot"], p["offset"], p["size"], "HORN", click("Horn"), colour=GREY, font=20)
     wipers = group("Wipers", 1, 436, (140, 50), [
-        state("WiperIdle", "WIPERS", GREY, "wiperIdle"),
-        state("WiperPrompt", "WIPE!", (0.95, 0.45, 0.1, 1), "wiperPrompt", active=False, font=22),
-        state("WiperRunning", "WIPING", (0.2, 0.55, 0.8, 1), "wiperRunning", active=False)])
+        state("WiperIdle", "WIPERS", GREY, "wiperIdle", on_click=click("wiperOn")),
+        state("WiperPrompt", "WIPE!", (0.95, 0.45, 0.1, 1), "wiperPrompt", active=False, font=22, on_click=click("WIPERW")),
+        state("WiperRunning", "WIPING", (0.2, 0.55, 0.8, 1), "wiperRunning", active=False, on_click=click("wiperOff"))])
     power = ui("Power", TOP_RIGHT, TOP_RIGHT, (-20, 164), (236, 54), children=[
         ui(f"Highlight{k + 1}", LEFT, LEFT, (4 + 78 * k, 0), (74, 54), colour=(1, 0.85, 0.2, 1),
-           id=f"power{k + 1}Highlight", active=(k == 0)) for k in range(3)] + [
-        button(f"Power{k + 1}", LEFT, LEFT, (8 + 78 * k, 0), (66, 46), f"{k + 1}X", None, colour=GREY, font=22)
-        for k in range(3)])
+           id=f"power{k + 1}Highlight", active=(k == 0)) for k in range(3)])
     steering = ui("InputChoice", TOP_LEFT, TOP_LEFT, (20, 146), (240, 46), children=[
-        button("Wheel", LEFT, LEFT, (0, 0), (76, 46), "WHEEL", None, colour=GREY, font=16),
-        button("Buttons", CENTRE, CENTRE, (0, 0), (76, 46), "BUTTONS", None, colour=GREY, font=16),
-        button("Tilt", RIGHT, RIGHT, (0, 0), (76, 46), "TILT", None, colour=GREY, font=16)])
+        button("Wheel", LEFT, LEFT, (0, 0), (76, 46), "WHEEL", click("Steering"), colour=GREY, font=16),
+        button("Buttons", CENTRE, CENTRE, (0, 0), (76, 46), "BUTTONS", click("Touch"), colour=GREY, font=16),
+        button("Tilt", RIGHT, RIGHT, (0, 0), (76, 46), "TILT", click("Titlt3"), colour=GREY, font=16)])
     return [belt, gear, indicators, lights, horn, wipers, power, steering]
 
 
@@ -105,7 +105,7 @@ def vehicle_canvas():
         button("Pause", TOP_LEFT, TOP_LEFT, (210, 18), (64, 56), "II", click("Pause"), colour=GREY, font=28),
         button("GetOut", LEFT, LEFT, (20, -40), (150, 62), "GET OUT", click("CarExit", "#character", "Man"),
                colour=(0.2, 0.55, 0.8, 1), font=24, id="getOut"),
-        button("EngineButton", BOTTOM, BOTTOM, (0, -40), (240, 70), "START ENGINE", None, colour=(0.75, 0.15, 0.1, 1),
+        button("EngineButton", BOTTOM, BOTTOM, (0, -40), (240, 70), "START ENGINE", click("engin"), colour=(0.75, 0.15, 0.1, 1),
                font=26, id="engineButton"),
         controls] + cockpit())
 

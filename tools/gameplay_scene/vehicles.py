@@ -5,7 +5,7 @@ import math
 
 from .geometry import r3
 from .layout import CAR_VOLUME_MARGIN, EXIT_BESIDE, WHEEL_SUSPENSION
-from .objects import keyframes, mesh, obj, part
+from .objects import GREY, button, click, keyframes, mesh, obj, part, ui
 
 
 def vehicle(i, v):
@@ -36,6 +36,9 @@ def vehicle(i, v):
         "type": "BoxCollider", "isTrigger": True,
         "size": r3((2 * (half_width + CAR_VOLUME_MARGIN), 3.0, length + 2 * CAR_VOLUME_MARGIN)),
         "center": [0, 1.5, 0]}]))
+    # What the roadside coin pick-ups answer to.
+    children.append(obj("PickupSensor", tag="alid", comps=[{
+        "type": "BoxCollider", "isTrigger": True, "size": r3((2 * half_width, 2.0, length)), "center": [0, 1.0, 0]}]))
     exit_x = -(half_width + EXIT_BESIDE)
     children.append(obj("ExitPoint", id=f"exit{i}", pos=(exit_x, 0.3, v["cab_z"])))
     children.append(part("GetInRing", (exit_x, 0.04, v["cab_z"]), (1.4, 0.04, 1.4),
@@ -62,13 +65,60 @@ def vehicle(i, v):
     children.append(obj("HeadlightBeams", id=f"beam{i}", active=False, children=[
         part(f"Beam{s}", (sx * (half_width - 0.35), centre_y - 0.3, front + 4.0), (0.9, 0.5, 8.0),
              (1.0, 0.95, 0.7, 0.25)) for s, sx in (("L", -1), ("R", 1))]))
+    children.append(mud_spray(i, half_width, axles[-1], radius))
+    children.append(delivery_sparkles(i, length))
+    children.append(power_buttons(i))
     return obj(f"Vehicle{i}_{v['name']}", id=f"vehicle{i}", tag="Player", active=False,
                pos=(0, 0.3, -300 + 12 * i), comps=[
                    {"type": "RigidBody", "mass": v["mass"], "centerOfMass": [0, v["centre_of_mass"], 0]},
                    {"type": "BoxCollider", "size": r3(size), "center": [0, centre_y, 0]},
                    dict({"type": "VehicleController", "engineRunning": True, "wheels": wheel_refs},
-                        **v["engine"])],
+                        **v["engine"]),
+                   {"type": "Player", "particalsmud": [f"#mudSpray{i}"],
+                    "PARTICLS": [f"#sparkles{i}_{k}" for k in range(DELIVERY_SLOTS)],
+                    "trolley": "#trolley", "light": f"#beam{i}", "cointext": "#coinCount"}],
                children=children)
+
+
+DELIVERY_SLOTS = 7  # the mission rules show one slot per level at the destination
+SPARKLE_COLOURS = [(1, 0.85, 0.2), (0.4, 0.9, 1), (1, 0.5, 0.2), (0.6, 1, 0.5), (1, 0.4, 0.8), (0.9, 0.9, 1),
+                   (1, 0.7, 0.3)]
+
+
+def mud_spray(i, half_width, rear_axle, radius):
+    """Clods thrown up behind the rear wheels while the vehicle ploughs through mud."""
+    _, y, z = rear_axle
+    clods = []
+    for side, sx in (("L", -1), ("R", 1)):
+        for k in range(3):
+            at = (sx * (half_width - 0.2), y, z - radius - 0.2)
+            up = (at[0] + sx * 0.3 * k, y + 0.8 + 0.3 * k, at[2] - 0.6 - 0.4 * k)
+            clods.append(obj(f"Clod{side}{k}", scale=(0.18, 0.18, 0.18), comps=[
+                mesh("sphere", (0.3, 0.2, 0.1)),
+                keyframes([0, 0.3 + 0.1 * k, 0.6 + 0.1 * k], [at, up, at], loop=True)]))
+    return obj("MudSpray", id=f"mudSpray{i}", active=False, children=clods)
+
+
+def delivery_sparkles(i, length):
+    """The sparkles over the vehicle at the destination, one set per delivery slot."""
+    sets = []
+    for k in range(DELIVERY_SLOTS):
+        sparks = [obj(f"Spark{j}", scale=(0.25, 0.25, 0.25), comps=[
+            mesh("sphere", SPARKLE_COLOURS[(k + j) % len(SPARKLE_COLOURS)]),
+            keyframes([0, 1.0, 2.0], [((j - 2) * 0.6, 2.5, 0), ((j - 2) * 0.9, 5.0, length * 0.1),
+                                      ((j - 2) * 0.6, 2.5, 0)], loop=True)]) for j in range(5)]
+        sets.append(obj(f"Sparkles{k}", id=f"sparkles{i}_{k}", active=False, children=sparks))
+    return obj("DeliverySparkles", children=sets)
+
+
+def power_buttons(i):
+    """This vehicle's 1X / 2X / 3X buttons over the cockpit's highlights: they act on this
+    vehicle, and show only while it is the one in play."""
+    target = f"#vehicle{i}"
+    return ui("PowerButtons", (1, 0), (1, 0), (-20, 164), (236, 54), children=[
+        button(f"Power{k + 1}", (0, 0.5), (0, 0.5), (8 + 78 * k, 0), (66, 46), f"{k + 1}X",
+               click(handler, target, "Player"), colour=GREY, font=22)
+        for k, handler in enumerate(["OneX", "Twox", "Threex"])])
 
 
 # === the trolley and its cargo ========================================================================
