@@ -59,29 +59,7 @@ Gameplay& GameplayWorld::gameplay() {
 }
 
 GameObject& GameplayWorld::object(const std::string& path) {
-  GameObject* at = nullptr;
-  std::size_t start = 0;
-  while (start <= path.size()) {
-    const std::size_t end = std::min(path.find('/', start), path.size());
-    const std::string name = path.substr(start, end - start);
-    GameObject* next = nullptr;
-    if (!at) {
-      for (const auto& r : ads_.engine().roots()) {
-        if (r->name() == name) {
-          next = r.get();
-        }
-      }
-    } else {
-      next = at->findChild(name);
-    }
-    if (!next) {
-      throw std::runtime_error(
-          std::string("no object at \"").append(path).append("\" (stopped at ").append(name) + ")");
-    }
-    at = next;
-    start = end + 1;
-  }
-  return *at;
+  return test::objectAt(ads_.engine(), path);
 }
 
 bool GameplayWorld::tap(const std::string& path) {

@@ -63,28 +63,7 @@ class ShellGame {
 
   /// The object at this path of names from a scene root ("Canvas/MainPanel/Play").
   [[nodiscard]] GameObject& object(const std::string& path) {
-    GameObject* at = nullptr;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-      const std::size_t end = std::min(path.find('/', start), path.size());
-      const std::string name = path.substr(start, end - start);
-      GameObject* next = nullptr;
-      if (!at) {
-        for (const auto& r : engine_->roots()) {
-          if (r->name() == name) {
-            next = r.get();
-          }
-        }
-      } else {
-        next = at->findChild(name);
-      }
-      if (!next) {
-        throw std::runtime_error("no object at \"" + path + "\" (stopped at " + name + ")");
-      }
-      at = next;
-      start = end + 1;
-    }
-    return *at;
+    return test::objectAt(*engine_, path);
   }
 
   /// Taps the button at this path; false when it ignored the tap.

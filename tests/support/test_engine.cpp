@@ -2,8 +2,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <stdexcept>
 
 namespace mh::test {
 
@@ -63,6 +65,26 @@ bool TestEngine::loggedError(const std::string& fragment) const {
   for (const auto& e : errors())
     if (e.find(fragment) != std::string::npos) return true;
   return false;
+}
+
+GameObject& objectAt(const engine::Engine& engine, const std::string& path) {
+  GameObject* at = nullptr;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    const std::string name = path.substr(start, end - start);
+    GameObject* next = nullptr;
+    if (!at) {
+      for (const auto& r : engine.roots())
+        if (r->name() == name) next = r.get();
+    } else {
+      next = at->findChild(name);
+    }
+    if (!next) throw std::runtime_error("no object at \"" + path + "\" (stopped at " + name + ")");
+    at = next;
+    start = end + 1;
+  }
+  return *at;
 }
 
 }  // namespace mh::test

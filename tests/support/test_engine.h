@@ -26,6 +26,10 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+/// The object at this path of names from a scene root ("Canvas/MainPanel/Play"); of roots
+/// with the same name, the last. Throws when there is none.
+[[nodiscard]] GameObject& objectAt(const engine::Engine& engine, const std::string& path);
+
 class TestEngine {
  public:
   TestEngine();
