@@ -355,11 +355,7 @@ void Gameplay::applyWeather(int w) {
 
 // --- sound and music -----------------------------------------------------------------------------
 
-void Gameplay::onUpdate() {
-  soundSlider->setValue(prefs::getFloat(saved::kVolume));
-  musicslider->setValue(prefs::getFloat(saved::kMusicVolume));
-  restoreSoundVolume();
-}
+void Gameplay::onUpdate() { saved::syncVolumes(*soundSlider, *musicslider); }
 
 void Gameplay::CLICK() {
   CLICKSOUND->play();
@@ -379,16 +375,10 @@ void Gameplay::Bgsound() {
   BG_SOUND->setVolume(musicslider->value());
 }
 
-void Gameplay::GameSound() {
-  const float volume = soundSlider->value();
-  prefs::setFloat(saved::kVolume, volume);
-  audio::setListenerVolume(volume);
-}
+void Gameplay::GameSound() { saved::storeSoundVolume(*soundSlider); }
 
 void Gameplay::Gamemuisc() {
-  const float volume = musicslider->value();
-  prefs::setFloat(saved::kMusicVolume, volume);
-  BG_SOUND->setVolume(volume);
+  BG_SOUND->setVolume(saved::storeMusicVolume(*musicslider));
   MUSIC[kMusicOffIndicator]->setActive(BG_SOUND->volume() <= 0);
 }
 

@@ -83,12 +83,7 @@ void Man::onCreate() {
   instance = this;
 }
 
-void Man::onUpdate() {
-  const float volume = prefs::getFloat(saved::kVolume);
-  soundSlider->setValue(volume);
-  musicslider->setValue(prefs::getFloat(saved::kMusicVolume));
-  audio::setListenerVolume(volume);
-}
+void Man::onUpdate() { saved::syncVolumes(*soundSlider, *musicslider); }
 
 void Man::onTriggerStay(Collider& other) {
   if (other.gameObject().compareTag("Car")) DoorEnter->setActive(true);
@@ -209,16 +204,10 @@ Sequence Man::DLLLY() {
 }
 
 void Man::Gamemuisc() {
-  const float volume = musicslider->value();
-  prefs::setFloat(saved::kMusicVolume, volume);
-  Gameplay::instance->BG_SOUND->setVolume(volume);
+  Gameplay::instance->BG_SOUND->setVolume(saved::storeMusicVolume(*musicslider));
 }
 
-void Man::GameSound() {
-  const float volume = soundSlider->value();
-  prefs::setFloat(saved::kVolume, volume);
-  audio::setListenerVolume(volume);
-}
+void Man::GameSound() { saved::storeSoundVolume(*soundSlider); }
 
 MH_REGISTER_COMPONENT(Man)
 

@@ -86,11 +86,7 @@ void MAINMENU::onStart() {
   PANELS[kAcceptance]->setActive(!accepted);
 }
 
-void MAINMENU::onUpdate() {
-  soundSlider->setValue(prefs::getFloat(saved::kVolume));
-  musicslider->setValue(prefs::getFloat(saved::kMusicVolume));
-  audio::setListenerVolume(prefs::getFloat(saved::kVolume));
-}
+void MAINMENU::onUpdate() { saved::syncVolumes(*soundSlider, *musicslider); }
 
 void MAINMENU::switchPanels(int hide, int show) {
   PANELS[hide]->setActive(false);
@@ -181,17 +177,9 @@ void MAINMENU::Titlt3() {
   showIndicator(kTiltIndicator);
 }
 
-void MAINMENU::GameSound() {
-  const float volume = soundSlider->value();
-  prefs::setFloat(saved::kVolume, volume);
-  audio::setListenerVolume(volume);
-}
+void MAINMENU::GameSound() { saved::storeSoundVolume(*soundSlider); }
 
-void MAINMENU::Gamemuisc() {
-  const float volume = musicslider->value();
-  prefs::setFloat(saved::kMusicVolume, volume);
-  music->setVolume(volume);
-}
+void MAINMENU::Gamemuisc() { music->setVolume(saved::storeMusicVolume(*musicslider)); }
 
 void MAINMENU::cliksoundd() {
   clicksound->play();

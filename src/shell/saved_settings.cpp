@@ -1,7 +1,9 @@
 #include "shell/saved_settings.h"
 
+#include "platform/audio_source.h"
 #include "platform/fault.h"
 #include "platform/prefs.h"
+#include "platform/slider.h"
 
 namespace mh::saved {
 
@@ -53,6 +55,22 @@ bool levelCompleted(int index) {
 
 void markLevelCompleted(int index) {
   prefs::setInt(prefs::indexed(kLevelPrefix, index), 1);
+}
+
+void syncVolumes(Slider& sound, Slider& music) {
+  sound.setValue(prefs::getFloat(kVolume));
+  music.setValue(prefs::getFloat(kMusicVolume));
+  audio::setListenerVolume(prefs::getFloat(kVolume));
+}
+
+void storeSoundVolume(const Slider& sound) {
+  prefs::setFloat(kVolume, sound.value());
+  audio::setListenerVolume(sound.value());
+}
+
+float storeMusicVolume(const Slider& music) {
+  prefs::setFloat(kMusicVolume, music.value());
+  return music.value();
 }
 
 }  // namespace mh::saved

@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+namespace mh {
+class Slider;
+}
+
 namespace mh::saved {
 
 // --- preference keys ------------------------------------------------------------------------
@@ -61,5 +65,14 @@ void markVehicleOwned(int index);
 
 [[nodiscard]] bool levelCompleted(int index);
 void markLevelCompleted(int index);
+
+// --- volumes ----------------------------------------------------------------------------------
+/// The per-frame sync of the menus and the gameplay scene: both sliders and the global
+/// listener volume are set from the stored volumes (the store is the master).
+void syncVolumes(Slider& sound, Slider& music);
+/// A moved sound slider: stores "Volume" and applies it as the global listener volume.
+void storeSoundVolume(const Slider& sound);
+/// A moved music slider: stores "musicVolume"; answers the value for the music source.
+[[nodiscard]] float storeMusicVolume(const Slider& music);
 
 }  // namespace mh::saved
