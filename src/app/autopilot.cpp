@@ -40,7 +40,9 @@ DriveInput Autopilot::read(const VehicleController& vehicle) {
   const Vec3 here = car.position();
 
   // The first arrow not yet reached; one counts as reached when the car comes near it or
-  // has gone past it towards the point after it.
+  // has gone past it: beyond it along the leg from the arrow before, or, for the first,
+  // on the side of the point after it. (Judged by the point after, an arrow on a bend
+  // sharper than a right angle would count as passed before the car got there.)
   std::optional<Vec3> target;
   for (std::size_t i = 0; i < route.arrows.size() && !target; ++i) {
     GameObject& arrow = *route.arrows[i];
@@ -49,7 +51,8 @@ DriveInput Autopilot::read(const VehicleController& vehicle) {
     std::optional<Vec3> after = route.destination;
     if (i + 1 < route.arrows.size()) after = route.arrows[i + 1]->position();
     const bool near = level(at - here).length() < kReachRadius;
-    const bool past = after && level(here - at).dot(level(*after - at)) > 0;
+    const bool past = i > 0 ? level(here - at).dot(level(at - route.arrows[i - 1]->position())) > 0
+                            : after && level(here - at).dot(level(*after - at)) > 0;
     if (near || past) {
       reached_.emplace_back(&arrow);
       continue;

@@ -71,13 +71,21 @@ TEST_P(LevelsEndToEnd, AutopilotDeliversTheCargoAndTheLevelCompletes) {
   EXPECT_FALSE(g.TROLLY->requireComponent<RigidBody>().isKinematic()) << "the trolley is simulated";
   EXPECT_TRUE(g.Arrows1[static_cast<std::size_t>(level)]->activeSelf());
   const std::string route = "Level" + std::to_string(level) + "/Roadside/";
-  EXPECT_TRUE(world.object(route + "Hitch").requireComponent<JeepTrigger>().attached());
+  // The vehicle's own hitch caught the trolley's eye where the attach point parked it.
+  GameObject* hitch = vehicle.findChild("Hitch");
+  ASSERT_NE(hitch, nullptr);
+  ASSERT_TRUE(hitch->requireComponent<JeepTrigger>().attached());
+  EXPECT_EQ(g.TROLLY->parent(), hitch);
+  const Vec3 hitchedAt = g.TROLLY->position();
+  const float towGap = (g.TROLLY->position() - vehicle.position()).length();
 
   if (level == 0) {
     ASSERT_TRUE(reach(g.animations[kBatAnimation], true, "the bat cave"));
   }
   const auto& crossing = g.animations[static_cast<std::size_t>(run.crossingAnimation)];
   ASSERT_TRUE(reach(crossing, true, "the roadside cut-scene"));
+  EXPECT_GT((g.TROLLY->position() - hitchedAt).length(), 50.0f) << "the trolley came along";
+  EXPECT_LT((g.TROLLY->position() - vehicle.position()).length(), towGap + 0.5f) << "still on the hitch";
   ASSERT_TRUE(reach(crossing, false, "the end of the roadside cut-scene"));
 
   ASSERT_TRUE(reach(g.panels[Gameplay::kCompletionPanel], true, "the destination"));

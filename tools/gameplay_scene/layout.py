@@ -19,7 +19,7 @@ DEPOT_B = (-220.0, -232.0)
 DEPOT_RADIUS = 34.0
 # Where the vehicle and the trolley are parked at delivery: (x, z, yaw).
 DELIVERY_VEHICLE = [(44.0, 235.0, 90.0), (-220.0, -238.0, 180.0)]
-DELIVERY_TROLLEY = [(32.5, 235.0, 90.0), (-220.0, -226.5, 180.0)]
+DELIVERY_TROLLEY = [(36.5, 235.0, 90.0), (-220.0, -230.5, 180.0)]
 
 # Flat spots for scenery that every level shows: (x, z, radius).
 SHARED_PADS = [
@@ -31,29 +31,31 @@ SHARED_PADS = [
 
 # --- the levels ----------------------------------------------------------------------------------
 # road: the route from the start to the depot's drop point, (x, z) corners.
-# trolley: the corner where the trolley waits (the attach point).
+# trolley: the corner where the trolley waits (the attach point). The road runs due north on
+#   both sides of it: the hitch puts the trolley 2 m along world Z from a point on the
+#   vehicle, which is behind the vehicle only while it faces north.
 # birds: the corner where the roadside cut-scene stops the vehicle.
 LEVELS = [
     dict(depot=0, trolley=2, birds=4,
-         road=[(-40, -218), (-40, -150), (-40, -110), (-30, -40), (-5, 30), (15, 110),
+         road=[(-40, -218), (-40, -150), (-40, -110), (-40, -50), (-5, 30), (15, 110),
                (25, 170), (30, 212)]),
     dict(depot=1, trolley=2, birds=4,
-         road=[(-265, 240), (-265, 190), (-265, 150), (-250, 70), (-235, -20), (-240, -110),
-               (-228, -170), (-222, -205)]),
+         road=[(-270, -60), (-270, -10), (-270, 30), (-270, 100), (-250, 165), (-200, 190),
+               (-180, 120), (-195, 0), (-210, -100), (-218, -170), (-220, -205)]),
     dict(depot=1, trolley=2, birds=4,
-         road=[(272, -255), (220, -255), (175, -255), (100, -240), (20, -250), (-60, -235),
-               (-130, -245), (-190, -238)]),
+         road=[(210, -300), (210, -260), (210, -215), (210, -150), (150, -120), (70, -160),
+               (0, -200), (-70, -230), (-130, -245), (-190, -238)]),
     dict(depot=0, trolley=2, birds=4,
-         road=[(286, -70), (285, -10), (285, 35), (275, 110), (240, 170), (170, 215),
+         road=[(285, -70), (285, -10), (285, 35), (285, 100), (240, 170), (170, 215),
                (110, 228), (72, 230)]),
     dict(depot=0, trolley=2, birds=5,
-         road=[(160, -140), (110, -140), (70, -135), (0, -90), (-70, -20), (-110, 60),
-               (-90, 140), (-40, 195), (12, 222)]),
+         road=[(120, -220), (120, -175), (120, -135), (120, -70), (60, -40), (-20, -10),
+               (-75, 40), (-110, 100), (-90, 150), (-40, 195), (12, 222)]),
 ]
 
 INTRO_TITLE = "LEVEL 1  -  FARM CRATES"
 INTRO_BRIEF = "Pick up the trolley, load the crates and bring them to the north depot"
-ATTACH_AHEAD = 8.0        # m from the trolley to the vehicle's marker at the attach point
+ATTACH_AHEAD = 7.8        # m from the trolley to the vehicle's marker at the attach point
 ENTER_BEFORE = 12.0       # m before the trolley, the attach point's trigger
 ARROW_SPACING = 28.0      # m between guide arrows
 CHARACTER_BESIDE = 7.0    # m to the left of the start, where the character waits
@@ -129,5 +131,10 @@ VEHICLES = [
 ]
 WHEEL_SUSPENSION = dict(suspensionRestLength=0.3, suspensionTravel=0.25, dampingCompression=2.5,
                         dampingRelaxation=3.5, rollInfluence=0.1)
+# The hitch: a tow ball behind each vehicle's tail, and the trolley's tow eye ahead of its centre.
+TOW_BALL_BEHIND = 0.3     # m from the vehicle's tail to its tow ball
+TOW_EYE_AHEAD = 2.6       # m from the trolley's centre to its tow eye
+TOW_HEIGHT = 0.55         # m above the trolley's base, where the eye meets the ball
+HITCH_OFFSET = 2.0        # m along world Z from the hitch to where it puts the trolley
 CAR_VOLUME_MARGIN = 1.6   # m the "Car" volume reaches beyond each side of the vehicle
 EXIT_BESIDE = 1.0         # m from the vehicle's side to where the character gets out

@@ -37,6 +37,13 @@ def level_geometry(route):
     path = Path2(route["road"])
     s_trolley = path.at[route["trolley"]]
     s_birds = path.at[route["birds"]]
+    # Where the vehicle stops before the trolley, and where it is parked ahead of it, the road
+    # runs due north (see LEVELS).
+    for s in (s_trolley - ENTER_BEFORE - 8, s_trolley + ATTACH_AHEAD + 8):
+        yaw = path.yaw(s)
+        if min(yaw, 360 - yaw) > 1e-6:
+            raise SystemExit(f"road {route['road']}: heads {yaw:.1f} degrees at {s:.0f} m, "
+                             "not north, around the trolley")
     start = path.point(0)
     start_yaw = path.yaw(0)
     beside = left_of(start_yaw, CHARACTER_BESIDE)
@@ -71,13 +78,17 @@ def trigger(name, id, tag, xzyaw, size, children=None):
 
 
 def arrows(name, id, path, s_from, s_to, extra=None, active=None):
-    """Guide arrows along the road from s_from to s_to, in driving order, pointing the way."""
+    """Guide arrows along the road from s_from to s_to, in driving order, pointing the way:
+    one at each bend, where it points into the next straight, and others between them."""
+    stops = [s_from] + [c for c in path.at[1:-1] if s_from + 6 < c < s_to - 6] + [s_to]
+    places = [s_from]
+    for a, b in zip(stops, stops[1:]):
+        count = max(1, math.ceil((b - a) / ARROW_SPACING))
+        places += [a + (b - a) * k / count for k in range(1, count + 1)]
     children = []
-    count = max(1, int((s_to - s_from) // ARROW_SPACING) + 1)
-    for k in range(count):
-        s = s_from + (s_to - s_from) * (k / (count - 1) if count > 1 else 1.0)
+    for k, s in enumerate(places):
         x, z = path.point(s)
-        children.append(obj(f"Arrow{k:02d}", template="arrow", pos=(x, 2.6, z), rot=(0, path.yaw(s), 0)))
+        children.append(obj(f"Arrow{k:02d}", template="arrow", pos=(x, 2.6, z), rot=(0, path.yaw(s + 0.01), 0)))
     return obj(name, id=id, active=active, children=children + (extra or []))
 
 

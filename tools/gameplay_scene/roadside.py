@@ -1,6 +1,6 @@
 """What lines each route besides its markers and cut-scenes: coins and pick-ups on the road,
 mud and the windscreen splash on the first two levels, the bat cave's trigger on the first,
-the river and the cliff edge beside the road, the trolley hitch, the farm dog with its ball
+the river and the cliff edge beside the road, the farm dog with its ball
 and the farm track with its traffic hold. Later levels put the river and the cliff closer to
 the road and scatter more coins."""
 
@@ -65,11 +65,24 @@ def coins(L, g, busy):
     return obj("Coins", children=children)
 
 
+def on_straight(path, s, clear=15.0):
+    """The first distance from s on that is `clear` m from every corner, where a driver keeps
+    to the road instead of cutting across."""
+    corners = path.at[1:-1]
+    while any(abs(s - c) < clear for c in corners):
+        s += 1.0
+    return s
+
+
+def pickup_places(g):
+    return [on_straight(g["path"], g["s_trolley"] + ATTACH_AHEAD + 30), on_straight(g["path"], g["s_birds"] + 45)]
+
+
 def pickups(L, g):
     """Coin pick-ups a vehicle collects by driving through them."""
     path = g["path"]
     children = []
-    for k, s in enumerate([g["s_trolley"] + ATTACH_AHEAD + 30, g["s_birds"] + 45]):
+    for k, s in enumerate(pickup_places(g)):
         x, z = path.point(s)
         ref = f"pickup{L}_{k}"
         children.append(obj(f"Pickup{k}", pos=(x, 0, z), rot=(0, path.yaw(s), 0), comps=[
@@ -170,18 +183,6 @@ def hazard_pads(L, g):
     return pads
 
 
-def hitch(L, g):
-    """The trolley hitch: the vehicle parked at the attach point touches it, and the trolley,
-    2 m along world Z from the hitch's post, stays where it stands and starts to roll."""
-    tx, tz, _ = g["trolley"]
-    ax, az, _ = g["attach"]
-    post = (tx, 0, tz - 2)
-    return obj("Hitch", pos=post, comps=[
-        {"type": "BoxCollider", "isTrigger": True, "size": [8, 4, 8],
-         "center": r3((ax - post[0], 2, az - post[2]))},
-        {"type": "JeepTrigger", "trolley": "#trolley"}])
-
-
 def yard_place(g):
     path = g["path"]
     s = 75.0
@@ -263,6 +264,6 @@ def roadside(L, g, cave_s=None):
     if L == 0 and cave_s is not None:
         children.append(bat_trigger(g, cave_s))
         busy.append(cave_s)
-    busy += [g["s_trolley"] + ATTACH_AHEAD + 30, g["s_birds"] + 45]
-    children += [coins(L, g, busy), pickups(L, g), hazards(L, g), hitch(L, g), farm_dog(L, g), farm_track(L, g)]
+    busy += pickup_places(g)
+    children += [coins(L, g, busy), pickups(L, g), hazards(L, g), farm_dog(L, g), farm_track(L, g)]
     return obj("Roadside", children=children)

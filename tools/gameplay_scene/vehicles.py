@@ -4,13 +4,15 @@ level."""
 import math
 
 from .geometry import r3
-from .layout import CAR_VOLUME_MARGIN, EXIT_BESIDE, WHEEL_SUSPENSION
+from .layout import (ATTACH_AHEAD, CAR_VOLUME_MARGIN, EXIT_BESIDE, HITCH_OFFSET, TOW_BALL_BEHIND,
+                     TOW_EYE_AHEAD, TOW_HEIGHT, WHEEL_SUSPENSION)
 from .objects import GREY, button, click, keyframes, mesh, obj, part, ui
 
 
 def vehicle(i, v):
-    """Vehicle i of the garage: its body, wheels, "Car" volume, exit marker, wipers and
-    head-light beams. It waits, switched off, until the level controller picks it."""
+    """Vehicle i of the garage: its body, wheels, "Car" volume, exit marker, wipers,
+    head-light beams and trolley hitch. It waits, switched off, until the level controller
+    picks it."""
     axles, radius, width = v["wheels"]
     half_width = abs(axles[0][0]) + width / 2
     size, centre_y = v["collider"]
@@ -68,6 +70,7 @@ def vehicle(i, v):
     children.append(mud_spray(i, half_width, axles[-1], radius))
     children.append(delivery_sparkles(i, length))
     children.append(power_buttons(i))
+    children += hitch(v)
     return obj(f"Vehicle{i}_{v['name']}", id=f"vehicle{i}", tag="Player", active=False,
                pos=(0, 0.3, -300 + 12 * i), comps=[
                    {"type": "RigidBody", "mass": v["mass"], "centerOfMass": [0, v["centre_of_mass"], 0]},
@@ -78,6 +81,45 @@ def vehicle(i, v):
                     "PARTICLS": [f"#sparkles{i}_{k}" for k in range(DELIVERY_SLOTS)],
                     "trolley": "#trolley", "light": f"#beam{i}", "cointext": "#coinCount"}],
                children=children)
+
+
+def tail_of(v):
+    """How far the vehicle's body reaches behind its centre, m (negative)."""
+    ends = []
+    for p in v["body"]:
+        _, (_, _, z), scale, _, rot = p[:5]
+        depth = scale[1] if rot and rot[0] == 90 else scale[2]  # a part laid along the vehicle
+        ends.append(z - depth / 2)
+    return min(ends + [-v["collider"][0][2] / 2])
+
+
+HITCH_RISE = 0.1  # m above the vehicle's origin, where the hitch drops the trolley onto its wheels
+
+
+def hitch(v):
+    """The tow ball behind the tail and the trolley hitch.
+
+    The hitch puts the trolley 2 m along world Z from its own object, so the object stands
+    2 m short of the trolley's place behind the vehicle as the vehicle faces north, which it
+    does when the attach point parks it. Its trigger reaches from the ball back to where the
+    waiting trolley's tow eye is once the vehicle stands on the attach marker, which is
+    further for a short vehicle than for a long one."""
+    ball = tail_of(v) - TOW_BALL_BEHIND
+    gap = ATTACH_AHEAD + ball - TOW_EYE_AHEAD  # ball to eye, the vehicle on the attach marker
+    if gap < 0.2:
+        raise SystemExit(f"{v['name']}: too long to park {ATTACH_AHEAD} m ahead of the trolley")
+    at = ball - TOW_EYE_AHEAD - HITCH_OFFSET
+    ball_y = HITCH_RISE + TOW_HEIGHT
+    ahead = 0.2
+    return [
+        part("TowBar", (0, ball_y, ball + TOW_BALL_BEHIND / 2), (0.12, 0.12, TOW_BALL_BEHIND + 0.1),
+             (0.12, 0.12, 0.12)),
+        part("TowBall", (0, ball_y, ball), (0.16, 0.16, 0.16), (0.2, 0.2, 0.2), shape="sphere"),
+        obj("Hitch", pos=(0, HITCH_RISE, at), comps=[
+            {"type": "BoxCollider", "isTrigger": True, "size": r3((1.2, 1.0, gap + 0.6 + ahead)),
+             "center": r3((0, TOW_HEIGHT, ball - at + (ahead - gap - 0.6) / 2))},
+            {"type": "JeepTrigger", "trolley": "#trolley"}]),
+    ]
 
 
 DELIVERY_SLOTS = 7  # the mission rules show one slot per level at the destination
@@ -139,15 +181,38 @@ CARGO = [  # saman: what each level loads
 ]
 
 
+TROLLEY_WHEEL = dict(radius=0.35, suspensionStiffness=30, friction=1.5, steer=False, drive=False,
+                     brake=True)
+
+
 def trolley():
+    """The cargo trolley: a two-wheeled trailer with the cargo of each level on its bed. It
+    waits, kinematic, at the level's attach point; its tow eye answers to a vehicle's hitch,
+    and its hinge takes hold on the hitch's vehicle once hitched."""
     cargo = [obj(name, id=f"saman{i}", active=False, children=parts) for i, (name, parts) in enumerate(CARGO)]
+    wheels = []
+    for side, x in (("L", -1.0), ("R", 1.0)):
+        fields = {"type": "VehicleWheel"}
+        fields.update(WHEEL_SUSPENSION)
+        fields.update(TROLLEY_WHEEL)
+        wheels.append(obj(f"Wheel{side}", pos=(x, TROLLEY_WHEEL["radius"], 0), rot=(0, 0, 90),
+                          scale=(0.7, 0.25, 0.7), comps=[fields, mesh("cylinder", (0.08, 0.08, 0.08))]))
     return obj("Trolley", id="trolley", tag="trolley", pos=(0, 0, -300), comps=[
-        {"type": "RigidBody", "mass": 700, "kinematic": True, "centerOfMass": [0, 0.45, 0]},
-        {"type": "BoxCollider", "size": [1.8, 0.9, 3.0], "center": [0, 0.5, 0]}],
+        {"type": "RigidBody", "mass": 700, "kinematic": True, "centerOfMass": [0, 0.45, 0.2]},
+        {"type": "BoxCollider", "size": [1.8, 0.6, 3.0], "center": [0, 0.85, 0]},
+        # Free-rolling: no engine, and it brakes when the driver does.
+        {"type": "VehicleController", "engineRunning": False, "engineTorque": 0, "maxSpeed": 120,
+         "maxReverseSpeed": 30, "brakeTorque": 600, "maxSteerAngle": 0, "rollingResistance": 0.01,
+         "wheels": ["./WheelL", "./WheelR"]},
+        {"type": "HingeJoint", "anchor": [0, TOW_HEIGHT, TOW_EYE_AHEAD], "axis": [0, 1, 0]}],
         children=[part("Bed", (0, 0.75, 0), (1.8, 0.3, 3.0), (0.5, 0.35, 0.2)),
                   part("SideL", (-0.88, 1.0, 0), (0.06, 0.3, 3.0), (0.42, 0.3, 0.18)),
                   part("SideR", (0.88, 1.0, 0), (0.06, 0.3, 3.0), (0.42, 0.3, 0.18)),
-                  part("Drawbar", (0, 0.55, 2.1), (0.12, 0.12, 1.4), (0.15, 0.15, 0.15)),
-                  part("WheelL", (-1.0, 0.35, 0), (0.7, 0.25, 0.7), (0.08, 0.08, 0.08), rot=(0, 0, 90), shape="cylinder"),
-                  part("WheelR", (1.0, 0.35, 0), (0.7, 0.25, 0.7), (0.08, 0.08, 0.08), rot=(0, 0, 90), shape="cylinder"),
-                  obj("Cargo", children=cargo)])
+                  part("Drawbar", (0, TOW_HEIGHT, 1.5 + (TOW_EYE_AHEAD - 1.5) / 2),
+                       (0.12, 0.12, TOW_EYE_AHEAD - 1.5), (0.15, 0.15, 0.15)),
+                  part("Eye", (0, TOW_HEIGHT, TOW_EYE_AHEAD), (0.22, 0.1, 0.22), (0.15, 0.15, 0.15),
+                       shape="cylinder"),
+                  # What a vehicle's hitch answers to.
+                  obj("TowEye", tag="Player", pos=(0, TOW_HEIGHT, TOW_EYE_AHEAD), comps=[
+                      {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.5, 0.5]}]),
+                  obj("Cargo", children=cargo)] + wheels)
