@@ -1,8 +1,8 @@
 """What lines each route besides its markers and cut-scenes: coins and pick-ups on the road,
 mud and the windscreen splash on the first two levels, the bat cave's trigger on the first,
-the river and the cliff edge beside the road, the farm dog with its ball
-and the farm track with its traffic hold. Later levels put the river and the cliff closer to
-the road and scatter more coins."""
+the river and the cliff edge beside the road, the farm dog with its ball and the farm track
+with its traffic hold. Later levels put the river and the cliff closer to the road and
+scatter more coins."""
 
 from .geometry import ahead_of, left_of, r3
 from .layout import ATTACH_AHEAD, ENTER_BEFORE, ROAD_WIDTH
@@ -216,8 +216,9 @@ def farm_dog(L, g):
 
 
 def farm_track(L, g):
-    """A farm truck doing rounds on a track off the road; it is held at the gate while it
-    passes through."""
+    """A farm truck doing rounds on a track off the road. It is simulated, so a vehicle that
+    runs into it shoves it aside, except in the gate, which holds it (kinematic) while it
+    passes between the posts and lets it go 3 s after it has left."""
     path = g["path"]
     s = (path.at[1] + path.at[2]) / 2
     x, z = beside(path, s, -TRACK_BESIDE)
@@ -229,7 +230,8 @@ def farm_track(L, g):
     ways = [obj(f"Way{k}", id=f"trackWay{L}_{k}", pos=(cx, 0.6, cz)) for k, (cx, cz) in enumerate(corners)]
     return obj("FarmTrack", children=[
         obj("FarmTruck", tag="Car", pos=(corners[0][0], 0.6, corners[0][1]), comps=[
-            {"type": "RigidBody", "mass": 900, "kinematic": True},
+            # Its path, not gravity, keeps it on the track; the drags settle a shove.
+            {"type": "RigidBody", "mass": 900, "useGravity": False, "drag": 1, "angularDrag": 5},
             {"type": "BoxCollider", "size": [1.6, 1.2, 3.0], "center": [0, 0.6, 0]},
             {"type": "PathFollower", "speed": 3, "loop": True, "turnSpeed": 90,
              "waypoints": [f"#trackWay{L}_{k}" for k in range(4)]}],
