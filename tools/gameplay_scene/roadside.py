@@ -138,8 +138,13 @@ def hazard_strip(name, look, path, s_from, s_to, offset, width):
         children=look(width, length))
 
 
+RIVER_FLOW = [0, -0.4]  # texture units per second: the ripples run downstream
+
+
 def river_look(width, length):
-    return [part("Water", (0, 0.06, 0), (width, 0.05, length), WATER),
+    return [obj("Water", pos=(0, 0.06, 0), scale=(width, 0.05, length), comps=[
+                mesh("box", WATER, material="RiverWater"),
+                {"type": "Animationtexture", "Animationspeed": RIVER_FLOW}]),
             part("BankNear", (0, 0.1, 0), (0.6, 0.2, length), (0.4, 0.33, 0.2))]
 
 

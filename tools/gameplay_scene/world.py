@@ -128,6 +128,8 @@ def world():
         windmill(),
         tractor(),
         flag(),
+        # Turns whichever sky the weather has put up.
+        obj("SkyTurner", comps=[{"type": "skyBox", "rotationSpeed": 2, "repeatRate": 0.02}]),
         obj("Weather", children=[
             obj("Sun", id="sunDay", pos=(220, 260, 420), scale=(40, 40, 40), comps=[mesh("sphere", (1.0, 0.95, 0.7))]),
             obj("StormGlow", id="sunStorm", active=False, pos=(220, 160, 420), scale=(50, 50, 50),

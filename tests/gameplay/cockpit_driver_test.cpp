@@ -1,0 +1,251 @@
+// The cockpit's buttons, the turning sky and the scrolling textures on the real gameplay scene,
+// driven from outside: the real binary under its automation driver.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/driver_process.h"
+
+namespace mh {
+namespace {
+
+using test::contains;
+using test::DriverProcess;
+using test::json;
+
+constexpr double kFrame = 1.0 / 60;
+
+std::string slot(const std::string& field, int index) {
+  return "Gameplay." + field + "[" + std::to_string(index) + "]";
+}
+
+/// The game under the driver, in a level of the gameplay scene.
+class Cockpit {
+ public:
+  explicit Cockpit(int level, int vehicle = 0) {
+    send({{"op", "set"}, {"ref", "LevelSelection.LevelNo"}, {"value", level}});
+    send({{"op", "set"}, {"ref", "VehicleSelectionN._index"}, {"value", vehicle}});
+    loaded_ =
+        contains(send({{"op", "load"}, {"scene", "SampleScene 3"}}), {{"scene", "SampleScene 3"}});
+  }
+
+  [[nodiscard]] bool loaded() const { return loaded_; }
+  json send(const json& command) { return driver_.send(command.dump()); }
+  json get(const std::string& ref) { return send({{"op", "get"}, {"ref", ref}})["value"]; }
+  bool shown(const std::string& ref) { return get(ref)["activeSelf"] == true; }
+  ::testing::AssertionResult ok(const json& command) {
+    const json reply = send(command);
+    if (reply.value("ok", false)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << command << " -> " << reply;
+  }
+  ::testing::AssertionResult call(const std::string& handler) {
+    return ok({{"op", "call"}, {"ref", "Gameplay." + handler}});
+  }
+  ::testing::AssertionResult waitSeconds(double seconds) {
+    return ok({{"op", "wait"}, {"seconds", seconds}});
+  }
+  ::testing::AssertionResult step() { return ok({{"op", "step"}, {"frames", 1}}); }
+  int finish() { return driver_.finish(); }
+  std::string log() const { return driver_.stderrText(); }
+
+ private:
+  DriverProcess driver_{{}, {}, ""};
+  bool loaded_ = false;
+};
+
+using Shows = std::vector<std::pair<std::string, bool>>;
+
+::testing::AssertionResult showsAsExpected(Cockpit& c, const Shows& expected) {
+  for (const auto& [ref, on] : expected) {
+    if (c.shown(ref) != on)
+      return ::testing::AssertionFailure() << ref << " should be " << (on ? "shown" : "hidden");
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// --- the buttons that only show and hide
+// ----------------------------------------------------------
+
+TEST(CockpitThroughTheDriver, EachButtonShowsAndHidesItsIndicatorsAndLeavesTheVehicleAlone) {
+  Cockpit c(1);
+  ASSERT_TRUE(c.loaded());
+  // Slots no handler touches keep their scene state throughout.
+  const Shows untouched = {{slot("GEAR", 1), c.shown(slot("GEAR", 1))},
+                           {slot("INDICATUR", 0), c.shown(slot("INDICATUR", 0))},
+                           {slot("INDICATUR", 1), c.shown(slot("INDICATUR", 1))}};
+  const json vehicleBefore = c.get(slot("players", 0));
+
+  auto lights = [](bool on) {
+    Shows s;
+    for (int k : {0, 1, 2, 3, 5, 6}) s.emplace_back(slot("headlight", k), on);
+    s.emplace_back(slot("headlight", 7), !on);
+    s.emplace_back(slot("headlight", 4), true);  // on with the lights, and left on after
+    return s;
+  };
+  const std::vector<std::pair<const char*, Shows>> presses = {
+      {"seatbelt", {{slot("setbelt", 1), true}, {slot("setbelt", 0), false}}},
+      {"seatbelt1", {{slot("setbelt", 1), false}, {slot("setbelt", 0), true}}},
+      {"GERAUP", {{slot("GEAR", 0), true}, {slot("GEAR", 3), true}, {slot("GEAR", 2), false}}},
+      {"GEARDOWN", {{slot("GEAR", 0), false}, {slot("GEAR", 3), false}, {slot("GEAR", 2), true}}},
+      {"INDI", {{slot("INDICATUR", 2), true}, {slot("INDICATUR", 3), false}}},
+      {"INDI1", {{slot("INDICATUR", 2), false}, {slot("INDICATUR", 3), true}}},
+      {"INDI2", {{slot("INDICATUR", 2), false}, {slot("INDICATUR", 3), false}}},
+      {"INDI", {{slot("INDICATUR", 2), true}, {slot("INDICATUR", 3), false}}},
+      {"IND3", {{slot("INDICATUR", 2), false}, {slot("INDICATUR", 3), false}}},
+      {"lighti", lights(true)},
+      {"LIGT2", lights(false)},
+  };
+  for (const auto& [handler, expected] : presses) {
+    SCOPED_TRACE(handler);
+    ASSERT_TRUE(c.call(handler));
+    EXPECT_TRUE(showsAsExpected(c, expected));
+    EXPECT_TRUE(showsAsExpected(c, untouched));
+  }
+  ASSERT_TRUE(c.call("Horn"));
+  EXPECT_TRUE(c.get("Gameplay.horn")["playing"]);
+  const json vehicleAfter = c.get(slot("players", 0));
+  for (const char* key : {"drag", "kinematic", "engineRunning", "engineTorque", "maxSpeed"})
+    EXPECT_EQ(vehicleAfter[key], vehicleBefore[key]) << key;
+  EXPECT_EQ(c.finish(), 0) << c.log();
+}
+
+TEST(CockpitThroughTheDriver, TheEngineButtonHidesItselfShowsTheControlsAndStartsTheClock) {
+  Cockpit c(1);
+  ASSERT_TRUE(c.loaded());
+  EXPECT_FALSE(c.shown("Gameplay.controols"));
+  ASSERT_TRUE(c.call("engin"));
+  EXPECT_FALSE(c.shown("Gameplay.enginbutton"));
+  EXPECT_TRUE(c.shown("Gameplay.controols"));
+  EXPECT_TRUE(c.get("Gameplay.enginstart")["playing"]);
+  ASSERT_TRUE(c.waitSeconds(1.5));
+  ASSERT_TRUE(c.ok({{"op", "call"}, {"ref", "timer.CompleteGB"}}));
+  EXPECT_EQ(c.get("timer.timeText[0]")["text"], "1.50s") << "measured from the engine button";
+  EXPECT_EQ(c.finish(), 0) << c.log();
+}
+
+TEST(CockpitThroughTheDriver, TheInputChoiceSetsTheDrivingModeAtOnceAndStoresTheChoice) {
+  struct Choice {
+    const char* handler;
+    const char* mode;
+    const char* key;
+    int stored;
+  };
+  Cockpit c(1);
+  ASSERT_TRUE(c.loaded());
+  for (const Choice ch :
+       {Choice{"Titlt3", "tilt", "MobileControl", 2}, Choice{"Steering", "wheel", "MyControl", 1},
+        Choice{"Touch", "buttons", "MyControl", 0}}) {
+    SCOPED_TRACE(ch.handler);
+    ASSERT_TRUE(c.call(ch.handler));
+    EXPECT_EQ(c.get("Controls.mode"), ch.mode);
+    EXPECT_EQ(c.send({{"op", "prefs"}, {"get", ch.key}, {"type", "int"}})["value"], ch.stored);
+  }
+  EXPECT_EQ(c.finish(), 0) << c.log();
+}
+
+// --- the wipers
+// ------------------------------------------------------------------------------------ With vehicle
+// 3 selected, so that the wiper slots of the selected vehicle are the ones used, and the windscreen
+// muddied by the puddle first.
+
+Shows wipersRunning(int vehicle) {
+  return {{slot("WiperOn", vehicle), true},
+          {slot("WiperOff", vehicle), false},
+          {slot("wiperbutton", 2), true},
+          {slot("wiperbutton", 0), false},
+          {slot("wiperbutton", 1), false}};
+}
+
+void splash(Cockpit& c) {
+  ASSERT_TRUE(c.ok({{"op", "teleport"}, {"ref", slot("players", 3)}, {"to", {{"tag", "GUP"}}}}));
+  ASSERT_TRUE(c.ok({{"op", "step"}, {"frames", 2}}));
+  ASSERT_TRUE(c.shown("Gameplay.IMAGE"));
+  ASSERT_TRUE(c.shown(slot("wiperbutton", 1))) << "the prompt shows";
+}
+
+TEST(CockpitThroughTheDriver, AWiperRunSweepsForFourSecondsThenClearsTheWindscreenAndRestsNothing) {
+  Cockpit c(1, 3);
+  ASSERT_TRUE(c.loaded());
+  splash(c);
+  ASSERT_TRUE(c.call("wiperOn"));
+  EXPECT_TRUE(showsAsExpected(c, wipersRunning(3)));
+  EXPECT_TRUE(c.shown("Gameplay.IMAGE"));
+  ASSERT_TRUE(c.waitSeconds(4 - kFrame));
+  EXPECT_TRUE(showsAsExpected(c, wipersRunning(3))) << "still sweeping just before 4 s";
+  EXPECT_TRUE(c.shown("Gameplay.IMAGE"));
+  ASSERT_TRUE(c.step());
+  EXPECT_TRUE(showsAsExpected(c, {{"Gameplay.IMAGE", false},
+                                  {slot("wiperbutton", 0), true},
+                                  {slot("wiperbutton", 2), false},
+                                  {slot("WiperOn", 3), false},
+                                  {slot("WiperOff", 3), false}}))
+      << "neither wiper object shows after a run on its own";
+  EXPECT_TRUE(c.shown(slot("WiperOff", 0))) << "another vehicle's wipers are left alone";
+  EXPECT_EQ(c.finish(), 0) << c.log();
+}
+
+TEST(CockpitThroughTheDriver, WipersOffRestsTheWipersAtOnceAndTheRunStillClearsAtFourSeconds) {
+  Cockpit c(1, 3);
+  ASSERT_TRUE(c.loaded());
+  splash(c);
+  ASSERT_TRUE(c.call("wiperOn"));
+  ASSERT_TRUE(c.waitSeconds(1));
+  ASSERT_TRUE(c.call("wiperOff"));
+  const Shows resting = {{slot("WiperOff", 3), true},
+                         {slot("WiperOn", 3), false},
+                         {slot("wiperbutton", 0), true},
+                         {slot("wiperbutton", 1), false},
+                         {slot("wiperbutton", 2), false}};
+  EXPECT_TRUE(showsAsExpected(c, resting));
+  EXPECT_TRUE(c.shown("Gameplay.IMAGE")) << "the windscreen is still dirty";
+  ASSERT_TRUE(c.waitSeconds(3 - kFrame));
+  EXPECT_TRUE(c.shown("Gameplay.IMAGE"));
+  ASSERT_TRUE(c.step());
+  EXPECT_FALSE(c.shown("Gameplay.IMAGE")) << "the run's end still comes at 4 s";
+  EXPECT_TRUE(showsAsExpected(c, resting));
+  EXPECT_EQ(c.finish(), 0) << c.log();
+}
+
+// --- sky and textures ---------------------------------------------------------------------------
+// The gameplay scene turns its sky with one skyBox and scrolls the water of its rivers.
+
+TEST(SceneryThroughTheDriver, TheSkyTurnsWithTheClockAndANewWeathersSkyTakesTheNextAngle) {
+  Cockpit c(1);
+  ASSERT_TRUE(c.loaded());
+  ASSERT_TRUE(c.ok({{"op", "get"}, {"ref", "skyBox"}})) << "the scene has a sky turner";
+  const double rate = c.get("skyBox.repeatRate").get<double>();
+  for (double seconds : {3.0, 5.0}) {
+    ASSERT_TRUE(c.waitSeconds(seconds));
+    const double now = c.get("Time.time").get<double>();
+    const double angle = c.get("Scene.sky")["floats"]["_Rotation"].get<double>();
+    // Recomputed every `repeatRate` seconds from the clock.
+    EXPECT_NEAR(angle, now * rate, rate * (rate + kFrame)) << "at " << now;
+  }
+  ASSERT_TRUE(c.call("rain"));
+  ASSERT_TRUE(c.ok({{"op", "step"}, {"frames", 3}}));
+  const json sky = c.get("Scene.sky");
+  EXPECT_EQ(sky["name"], "SkyRain");
+  EXPECT_GT(sky["floats"]["_Rotation"].get<double>(), 0) << "the rain's sky turns too";
+  EXPECT_EQ(c.finish(), 0) << c.log();
+}
+
+TEST(SceneryThroughTheDriver, AScrollingTextureMovesWithGameTime) {
+  Cockpit c(1);
+  ASSERT_TRUE(c.loaded());
+  ASSERT_TRUE(c.ok({{"op", "get"}, {"ref", "Animationtexture@0"}})) << "a surface scrolls";
+  const json speed = c.get("Animationtexture@0.Animationspeed");
+  const json start = c.get("Animationtexture@0.gameObject")["mainTextureOffset"];
+  ASSERT_TRUE(c.waitSeconds(2));
+  const json offset = c.get("Animationtexture@0.gameObject")["mainTextureOffset"];
+  for (int axis = 0; axis < 2; ++axis) {
+    EXPECT_NEAR(offset[axis].get<double>() - start[axis].get<double>(),
+                2 * speed[axis].get<double>(), 1e-3)
+        << "axis " << axis;
+  }
+  EXPECT_EQ(c.finish(), 0) << c.log();
+}
+
+}  // namespace
+}  // namespace mh

@@ -1,0 +1,625 @@
+// The mission rules on the real gameplay scene, seen from outside: the real binary under its
+// automation driver, the selected vehicle put into the level's trigger volumes with `teleport`
+// and the frames stepped one by one. Every rule acts on the frame after its contact, so a
+// check one frame after the teleport (the contact's frame) still finds the old state.
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "support/driver_process.h"
+
+namespace mh {
+namespace {
+
+using test::contains;
+using test::DriverProcess;
+using test::json;
+
+constexpr double kFrame = 1.0 / 60;
+constexpr int kFailurePanel = 4;     // `Gameplay.panels`
+constexpr int kCompletionPanel = 1;  // `Gameplay.panels`
+constexpr int kBatAnimation = 4;     // `Gameplay.animations`
+
+std::string slot(const std::string& field, int index) {
+  return "Gameplay." + field + "[" + std::to_string(index) + "]";
+}
+
+/// One run of the game under the driver, on the gameplay scene.
+class Mission {
+ public:
+  Mission() = default;
+
+  /// Starts level `level` with garage vehicle `vehicle`, as the level selection does.
+  void start(int level, int vehicle = 0) {
+    vehicle_ = slot("players", vehicle);
+    ASSERT_TRUE(send({{"op", "set"}, {"ref", "LevelSelection.LevelNo"}, {"value", level}})
+                    .value("ok", false));
+    ASSERT_TRUE(send({{"op", "set"}, {"ref", "VehicleSelectionN._index"}, {"value", vehicle}})
+                    .value("ok", false));
+    ASSERT_TRUE(
+        contains(send({{"op", "load"}, {"scene", "SampleScene 3"}}), {{"scene", "SampleScene 3"}}));
+  }
+
+  /// Runs the splash and the main menu first, as a player does: the ad service is then set
+  /// up and its interstitials loaded.
+  void throughTheMainMenu() {
+    ASSERT_TRUE(contains(
+        send({{"op", "wait"},
+              {"seconds", 10},
+              {"until", {{"ref", "Scene.active"}, {"key", "name"}, {"value", "MAINMENU"}}}}),
+        {{"value", true}}));
+  }
+
+  json send(const json& command) { return driver_.send(command.dump()); }
+  json get(const std::string& ref) { return send({{"op", "get"}, {"ref", ref}})["value"]; }
+  bool shown(const std::string& ref) { return get(ref)["activeSelf"] == true; }
+  void step(int frames = 1) {
+    ASSERT_TRUE(send({{"op", "step"}, {"frames", frames}}).value("ok", false));
+  }
+  void waitSeconds(double seconds) {
+    ASSERT_TRUE(send({{"op", "wait"}, {"seconds", seconds}}).value("ok", false));
+  }
+  double now() { return get("Time.time").get<double>(); }
+  void activate(const std::string& ref, bool on) {
+    ASSERT_TRUE(send({{"op", "activate"}, {"ref", ref}, {"value", on}}).value("ok", false));
+  }
+  void set(const std::string& ref, const json& value) {
+    ASSERT_TRUE(send({{"op", "set"}, {"ref", ref}, {"value", value}}).value("ok", false)) << ref;
+  }
+  void call(const std::string& ref) {
+    ASSERT_TRUE(send({{"op", "call"}, {"ref", ref}}).value("ok", false)) << ref;
+  }
+  int prefsInt(const std::string& key) {
+    return send({{"op", "prefs"}, {"get", key}, {"type", "int"}})["value"].get<int>();
+  }
+
+  /// Puts the selected vehicle at the centre of the first live trigger volume tagged `tag`.
+  void teleportInto(const std::string& tag, const json& velocity = nullptr) {
+    json command = {{"op", "teleport"}, {"ref", vehicle_}, {"to", {{"tag", tag}}}};
+    if (!velocity.is_null()) command["velocity"] = velocity;
+    ASSERT_TRUE(send(command).value("ok", false)) << tag;
+  }
+  /// Teleports into `tag` and runs the contact's frame: the rule acts on the next one.
+  void contact(const std::string& tag) {
+    teleportInto(tag);
+    step();
+  }
+
+  /// The selected vehicle as `get` shows it.
+  json vehicle() { return get(vehicle_); }
+  const std::string& vehicleRef() const { return vehicle_; }
+
+  int finish() { return driver_.finish(); }
+  std::string log() const { return driver_.stderrText(); }
+
+ private:
+  DriverProcess driver_{{}, {}, ""};
+  std::string vehicle_ = "Gameplay.players[0]";
+};
+
+::testing::AssertionResult halted(const json& vehicle, double drag) {
+  return contains(vehicle, {{"drag", drag}, {"engineRunning", false}});
+}
+::testing::AssertionResult released(const json& vehicle) {
+  return contains(vehicle, {{"drag", 0.01}, {"engineRunning", true}});
+}
+/// Whether `object` stands where `marker` does, turned as it is.
+::testing::AssertionResult atMarker(const json& object, const json& marker) {
+  return contains(object, {{"position", marker["position"]}, {"rotation", marker["rotation"]}});
+}
+
+// --- the order of the rules and their one-frame delay ------------------------------------------
+
+TEST(MissionsThroughTheDriver, EveryRuleActsOnTheFrameAfterItsContactNotInIt) {
+  struct Row {
+    const char* tag;
+    std::string ref;  // what the rule changes
+    const char* key;
+    json before, after;
+  };
+  Mission m;
+  m.start(0);
+  const std::vector<Row> rows = {
+      {"Coin", m.vehicleRef() + ":Player.cointext", "text", "10", "11"},
+      {"Coinlast", "Gameplay.coinsss", "activeSelf", false, true},
+      {"GUP", "Gameplay.IMAGE", "activeSelf", false, true},
+      {"BAT", slot("animations", kBatAnimation), "activeSelf", false, true},
+      {"BIRDS", slot("animations", 7), "activeSelf", false, true},
+      {"enter", slot("Arrows1", 0), "activeSelf", false, true},
+      // The attach point's script has switched the destination on.
+      {"pick", slot("animations", 2), "activeSelf", false, true},
+      {"fail", slot("panels", kFailurePanel), "activeSelf", false, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.tag);
+    m.teleportInto(row.tag);
+    EXPECT_EQ(m.get(row.ref)[row.key], row.before) << "before the contact";
+    m.step();
+    EXPECT_EQ(m.get(row.ref)[row.key], row.before) << "in the contact's own frame";
+    m.step();
+    EXPECT_EQ(m.get(row.ref)[row.key], row.after) << "on the frame after the contact";
+  }
+  EXPECT_EQ(m.finish(), 0) << m.log();
+}
+
+// --- coins ---------------------------------------------------------------------------------------
+
+TEST(MissionsThroughTheDriver, TheCoinLabelIsTheDigitOneFollowedByTheCountAndTheLastCoinLeavesIt) {
+  Mission m;
+  m.start(1);
+  const std::string label = m.vehicleRef() + ":Player.cointext";
+  EXPECT_EQ(m.get(label)["text"], "10") << "the scene's own text before the first coin";
+  for (const char* text : {"11", "12", "13"}) {
+    // The first coin still live is the next one along the road: the ones taken are disabled.
+    m.contact("Coin");
+    m.step();
+    EXPECT_EQ(m.get(label)["text"], text);
+  }
+  for (int k = 0; k < 3; ++k) {
+    const std::string coin = "tag:Coin@" + std::to_string(k);
+    EXPECT_TRUE(contains(m.get(coin), {{"playing", true}, {"colliderEnabled", false}})) << coin;
+    EXPECT_FALSE(m.shown(coin + "/0")) << coin;
+    EXPECT_FALSE(m.shown(coin + "/1")) << coin;
+  }
+  EXPECT_TRUE(m.get("tag:Coin@3")["colliderEnabled"]) << "the fourth coin is still there";
+
+  m.contact("Coinlast");
+  EXPECT_FALSE(m.shown("Gameplay.coinsss"));
+  m.step();
+  EXPECT_TRUE(m.shown("Gameplay.coinsss")) << "the bonus shows on the frame after the contact";
+  EXPECT_TRUE(contains(m.get("tag:Coinlast@0"), {{"playing", true}, {"colliderEnabled", false}}));
+  EXPECT_FALSE(m.shown("tag:Coinlast@0/0"));
+  EXPECT_FALSE(m.shown("tag:Coinlast@0/1"));
+  EXPECT_EQ(m.get(label)["text"], "13") << "the last coin is not counted";
+  m.waitSeconds(2 - kFrame);
+  EXPECT_TRUE(m.shown("Gameplay.coinsss")) << "still within its 2 s";
+  m.step();
+  EXPECT_FALSE(m.shown("Gameplay.coinsss")) << "hidden 2 s after it showed";
+  EXPECT_EQ(m.get(label)["text"], "13");
+  EXPECT_EQ(m.finish(), 0) << m.log();
+}
+
+// --- failure -------------------------------------------------------------------------------------
+
+TEST(MissionsThroughTheDriver, AFailureZoneHaltsTheVehicleOnTheFailurePanelForGood) {
+  Mission m;
+  m.start(1);
+  m.call("Gameplay.engin");
+  m.waitSeconds(2);
+  m.contact("fail");
+  EXPECT_FALSE(m.shown(slot("panels", kFailurePanel)));
+  EXPECT_TRUE(m.vehicle()["engineRunning"]);
+  m.step();
+  EXPECT_TRUE(m.shown(slot("panels", kFailurePanel)));
+  EXPECT_TRUE(halted(m.vehicle(), 25));
+  EXPECT_NE(m.get("TIMEEEFAIL.timeText")["text"], "0.00s") << "the time driven shows";
+  EXPECT_FALSE(m.shown(slot("panels", kCompletionPanel)));
+  // Nothing lets the vehicle go again.
+  m.waitSeconds(12);
+  EXPECT_TRUE(halted(m.vehicle(), 25));
+  EXPECT_TRUE(m.shown(slot("panels", kFailurePanel)));
+  EXPECT_EQ(m.finish(), 0) << m.log();
+}
+
+// --- the bat cave and the windscreen splash, by level ------------------------------------------
+// Only the first level has a bat cave and only the first two have the splash; on the others
+// the first level's route is switched on beside their own, so that their vehicle can touch
+// the same volumes.
+
+class BatAndSplashByLevel : public testing::TestWithParam<int> {};
+
+TEST_P(BatAndSplashByLevel, TheBatActsOnTheFirstLevelOnlyAndTheSplashOnTheFirstTwo) {
+  const int level = GetParam();
+  Mission m;
+  m.start(level);
+  if (level != 0) m.activate(slot("levels", 0), true);
+  m.contact("BAT");
+  m.step();
+  EXPECT_EQ(m.shown(slot("animations", kBatAnimation)), level == 0);
+
+  m.contact("GUP");
+  m.step();
+  const bool splashes = level <= 1;
+  EXPECT_EQ(m.shown("Gameplay.IMAGE"), splashes);
+  // The wiper buttons: prompt after a splash, idle as the level started otherwise.
+  EXPECT_EQ(m.shown(slot("wiperbutton", 0)), !splashes);
+  EXPECT_EQ(m.shown(slot("wiperbutton", 1)), splashes);
+  EXPECT_FALSE(m.shown(slot("wiperbutton", 2)));
+  EXPECT_EQ(m.finish(), 0) << m.log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, BatAndSplashByLevel, testing::Range(0, 5),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Level" + std::to_string(info.param);
+                         });
+
+// --- mud -----------------------------------------------------------------------------------------
+// The vehicle is put into the mud without gravity and with no drag yet, so that in its first
+// step there nothing changes its speed: the mud rule reads the speed it was given.
+
+// The float nearest 5/3.6 m/s from above: the vehicle controller reads it as exactly 5 km/h.
+constexpr double kFiveKmh = 1.388888955116272;
+constexpr double kFivePointOneKmh = 5.1 / 3.6;
+
+struct MudCase {
+  int level;
+  bool muddy;  // whether mud acts on this level
+};
+void PrintTo(const MudCase& c, std::ostream* os) {
+  *os << "level " << c.level;
+}
+
+class MudByLevel : public testing::TestWithParam<MudCase> {};
+
+TEST_P(MudByLevel, MudDragsAndSpraysAboveFiveKmhAndLeavingItLightensTheDrag) {
+  const MudCase c = GetParam();
+  Mission m;
+  m.start(c.level);
+  // Level 2 lays no mud of its own: the first level's patch is switched on for it, and the
+  // level's own ground, whose hills stand where that road runs, is switched off.
+  if (c.level >= 2) {
+    m.activate(slot("levels", 0), true);
+    m.activate(slot("levels", c.level) + "/Ground", false);
+  }
+  const std::string body = m.vehicleRef() + ":RigidBody";
+  const std::string spray = m.vehicleRef() + ":Player.particalsmud[0]";
+  m.set(body + ".useGravity", false);
+
+  struct Speed {
+    double metresPerSecond;
+    double kmh;
+    bool sprays;  // on a muddy level
+  };
+  for (const Speed s : {Speed{kFiveKmh, 5.0, false}, Speed{kFivePointOneKmh, 5.1, true},
+                        Speed{0, 0, false}, Speed{30 / 3.6, 30, true}}) {
+    SCOPED_TRACE(s.kmh);
+    m.set(body + ".drag", 0);
+    m.teleportInto("mud", {0, 0, s.metresPerSecond});
+    m.step();
+    const json vehicle = m.vehicle();
+    ASSERT_TRUE(contains(vehicle, {{"speed", s.kmh}})) << "the speed the mud rule reads";
+    if (s.kmh == 5) {
+      ASSERT_EQ(vehicle["speed"].get<double>(), 5.0) << "exactly";
+    }
+    EXPECT_EQ(vehicle["drag"], c.muddy ? 2 : 0);
+    EXPECT_EQ(m.shown(spray), c.muddy && s.sprays);
+    // The drag is set again on every step in the mud.
+    m.set(body + ".drag", 0);
+    m.step();
+    EXPECT_EQ(m.vehicle()["drag"], c.muddy ? 2 : 0);
+
+    // Out of the mud: the exit's frame, then the frame after it.
+    ASSERT_TRUE(m.send({{"op", "teleport"},
+                        {"ref", m.vehicleRef()},
+                        {"to", slot("startposition", c.level)},
+                        {"velocity", {0, 0, 0}}})
+                    .value("ok", false));
+    m.step();
+    EXPECT_EQ(m.vehicle()["drag"], c.muddy ? 2 : 0) << "in the exit's own frame";
+    m.step();
+    EXPECT_TRUE(contains(m.vehicle(), {{"drag", c.muddy ? 0.1 : 0.0}}))
+        << "on the frame after the exit";
+    EXPECT_FALSE(m.shown(spray));
+  }
+  EXPECT_EQ(m.finish(), 0) << m.log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, MudByLevel,
+                         testing::Values(MudCase{0, true}, MudCase{1, true}, MudCase{2, false}),
+                         [](const testing::TestParamInfo<MudCase>& info) {
+                           return "Level" + std::to_string(info.param.level);
+                         });
+
+// --- power levels --------------------------------------------------------------------------------
+
+TEST(MissionsThroughTheDriver, ThePowerButtonsOfAVehicleSetItsOwnControllerAndTheHigherAskForAnAd) {
+  struct Press {
+    const char* button;
+    bool interstitial;
+    double torque, maxSpeed;
+    int highlight;  // `XBUTTON` slot
+  };
+  Mission m;
+  m.throughTheMainMenu();
+  m.start(1, 2);
+  for (const Press p : {Press{"Power2", true, 300, 150, 1}, Press{"Power3", true, 320, 270, 2},
+                        Press{"Power1", false, 250, 120, 0}}) {
+    SCOPED_TRACE(p.button);
+    m.waitSeconds(3);  // the interstitial shown before is replaced
+    const double t = m.now();
+    ASSERT_TRUE(m.send({{"op", "click"}, {"ref", m.vehicleRef() + "/PowerButtons/" + p.button}})
+                    .value("ok", false));
+    const json shows = m.send(
+        {{"op", "ads"},
+         {"requests", {{"since", t}, {"call", "show"}, {"format", "interstitial"}}}})["value"];
+    EXPECT_EQ(shows.size(), p.interstitial ? 1u : 0u) << shows;
+    EXPECT_TRUE(contains(m.vehicle(), {{"engineTorque", p.torque}, {"maxSpeed", p.maxSpeed}}));
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(m.shown(slot("XBUTTON", k)), k == p.highlight) << k;
+    if (p.interstitial) {
+      ASSERT_TRUE(m.send({{"op", "ads"}, {"close", true}}).value("ok", false));
+    }
+  }
+  EXPECT_TRUE(contains(m.get(slot("players", 0)), {{"engineTorque", 250}, {"maxSpeed", 110}}))
+      << "the vehicle not in play keeps its designed power";
+  EXPECT_EQ(m.finish(), 0) << m.log();
+}
+
+// --- the coin pick-ups and the farm dog ----------------------------------------------------------
+
+TEST(MissionsThroughTheDriver, APickUpShowsItsSparksAndGoesThreeSecondsLater) {
+  Mission m;
+  m.start(1);
+  // The first pick-up of the level, named from the level so that it can be found once off.
+  const std::string pickup = slot("levels", 1) + "/Roadside/Pickups/Pickup0";
+  ASSERT_EQ(m.get("cons@0.gameObject")["path"], m.get(pickup)["path"]);
+  EXPECT_FALSE(m.shown("cons@0.Particles"));
+  ASSERT_TRUE(
+      m.send({{"op", "teleport"}, {"ref", m.vehicleRef()}, {"to", "cons@0"}}).value("ok", false));
+  m.step();
+  EXPECT_FALSE(m.shown("cons@0.Coins"));
+  EXPECT_TRUE(m.shown("cons@0.Particles"));
+  EXPECT_TRUE(m.get("cons@0.sound")["playing"]);
+  EXPECT_EQ(m.get("cons@0.Coin"), false);
+  m.waitSeconds(2);
+  EXPECT_EQ(m.get("cons@0.Coin"), true) << "set 2 s after the pick-up";
+  m.waitSeconds(1 - kFrame);
+  EXPECT_TRUE(m.shown(pickup)) << "still there just before 3 s";
+  m.step();
+  EXPECT_FALSE(m.shown(pickup)) << "gone 3 s after the pick-up";
+  EXPECT_FALSE(m.shown(pickup + "/Sparks"));
+  EXPECT_EQ(m.finish(), 0) << m.log();
+}
+
+TEST(MissionsThroughTheDriver, TheFarmDogRunsOffWhenItsBallRollsPastAndKeepsRunning) {
+  Mission m;
+  m.start(1);
+  const std::string dog = "cat@0.cati[0]";
+  EXPECT_TRUE(
+      contains(m.get(dog), {{"animator", {{"Walk", false}}}, {"pathFollowerEnabled", false}}));
+  const json stood = m.get(dog)["position"];
+  // The ball, a "Coin"-tagged body, reaches the dog's watch a little after a second.
+  m.waitSeconds(1);
+  EXPECT_FALSE(m.get(dog)["pathFollowerEnabled"]) << "the ball has not reached the watch yet";
+  EXPECT_TRUE(m.send({{"op", "wait"},
+                      {"seconds", 1},
+                      {"until", {{"ref", dog}, {"key", "pathFollowerEnabled"}, {"value", true}}}})
+                  .value("value", false));
+  EXPECT_TRUE(m.get(dog)["animator"]["Walk"]);
+  m.waitSeconds(8);
+  EXPECT_TRUE(
+      contains(m.get(dog), {{"animator", {{"Walk", true}}}, {"pathFollowerEnabled", true}}));
+  EXPECT_FALSE(contains(m.get(dog), {{"position", stood}})) << "it went along its path";
+  EXPECT_EQ(m.finish(), 0) << m.log();
+}
+
+// --- the attach point
+// ------------------------------------------------------------------------------
+
+TEST(MissionsThroughTheDriver, TheFirstLevelsAttachPointHaltsThenParksWithTheCanvasStillOn) {
+  Mission m;
+  m.start(0);
+  m.contact("enter");
+  m.step();
+  const json marker = m.get(slot("attcheposition", 0));
+  // Halted, with the chase camera still on for 1.5 s.
+  EXPECT_TRUE(halted(m.vehicle(), 25));
+  EXPECT_FALSE(m.shown(slot("Arrows", 0)));
+  EXPECT_TRUE(m.shown(slot("Arrows1", 0)));
+  EXPECT_TRUE(m.shown(slot("saman", 0))) << "the cargo shows before the wait";
+  EXPECT_FALSE(m.shown("Man.DoorExit"));
+  EXPECT_FALSE(m.shown("Gameplay.controols"));
+  EXPECT_TRUE(m.shown("Gameplay.rcccamera"));
+  EXPECT_FALSE(m.vehicle()["kinematic"]);
+  m.waitSeconds(1.5 - kFrame);
+  EXPECT_TRUE(m.shown("Gameplay.rcccamera")) << "still on just before 1.5 s";
+  EXPECT_FALSE(m.shown(slot("animations", 1)));
+
+  // Then parked on the marker while the loading cut-scene runs for 5 s.
+  m.step();
+  EXPECT_FALSE(m.shown("Gameplay.rcccamera"));
+  EXPECT_TRUE(m.shown("Gameplay.rcccanves")) << "the vehicle's canvas stays on";
+  EXPECT_TRUE(m.shown(slot("animations", 1)));
+  EXPECT_TRUE(contains(m.vehicle(), {{"kinematic", true}}));
+  EXPECT_TRUE(atMarker(m.vehicle(), marker));
+  EXPECT_TRUE(halted(m.vehicle(), 25));
+  m.waitSeconds(5 - kFrame);
+  EXPECT_FALSE(m.shown("Gameplay.rcccamera"));
+  EXPECT_TRUE(halted(m.vehicle(), 25)) << "still halted just before the 5 s";
+  EXPECT_TRUE(m.shown(slot("cubes", 0)));
+
+  m.step();
+  EXPECT_TRUE(released(m.vehicle()));
+  EXPECT_FALSE(m.vehicle()["kinematic"]);
+  EXPECT_FALSE(m.get("Gameplay.TROLLY")["kinematic"]) << "the trolley is simulated";
+  EXPECT_TRUE(m.shown("Gameplay.rcccamera"));
+  EXPECT_TRUE(m.shown("Gameplay.controols"));
+  EXPECT_TRUE(m.shown("Man.DoorExit"));
+  EXPECT_FALSE(m.shown(slot("animations", 1)));
+  EXPECT_FALSE(m.shown(slot("cubes", 0))) << "the attach point does not act again";
+  EXPECT_TRUE(m.shown(slot("saman", 0)));
+  EXPECT_EQ(m.finish(), 0) << m.log();
+}
+
+struct AttachRun {
+  int level;
+  double haltDrag;
+  double seconds;    // how long the vehicle is held
+  int animation;     // `animations` slot of the loading cut-scene
+  int trigger;       // `cubes` slot of the level's attach trigger
+  bool cargoBefore;  // whether `saman[L]` shows before the wait
+  bool hidesDoor;    // whether the get-out button is hidden during the wait
+};
+void PrintTo(const AttachRun& c, std::ostream* os) {
+  *os << "level " << c.level;
+}
+
+class AttachPointByLevel : public testing::TestWithParam<AttachRun> {};
+
+TEST_P(AttachPointByLevel, TheVehicleIsParkedAndHeldWithTheViewHiddenThenReleased) {
+  const AttachRun run = GetParam();
+  const int level = run.level;
+  Mission m;
+  m.start(level);
+  m.contact("enter");
+  EXPECT_TRUE(m.vehicle()["engineRunning"]) << "nothing in the contact's own frame";
+  m.step();
+  EXPECT_TRUE(halted(m.vehicle(), run.haltDrag));
+  EXPECT_TRUE(atMarker(m.vehicle(), m.get(slot("attcheposition", level))));
+  EXPECT_FALSE(m.get("Gameplay.TROLLY")["kinematic"]) << "simulated before the wait";
+  EXPECT_FALSE(m.shown(slot("Arrows", level)));
+  EXPECT_TRUE(m.shown(slot("Arrows1", level)));
+  EXPECT_EQ(m.shown(slot("saman", level)), run.cargoBefore);
+  EXPECT_TRUE(m.shown(slot("animations", run.animation)));
+  EXPECT_FALSE(m.shown("Gameplay.rcccamera"));
+  EXPECT_FALSE(m.shown("Gameplay.rcccanves"));
+  EXPECT_EQ(m.shown("Man.DoorExit"), !run.hidesDoor);
+
+  m.waitSeconds(run.seconds - kFrame);
+  EXPECT_TRUE(halted(m.vehicle(), run.haltDrag)) << "still held just before the wait ends";
+  EXPECT_FALSE(m.shown("Gameplay.rcccamera"));
+  EXPECT_TRUE(m.shown(slot("animations", run.animation)));
+
+  m.step();
+  EXPECT_TRUE(released(m.vehicle()));
+  EXPECT_TRUE(m.shown("Gameplay.rcccamera"));
+  EXPECT_TRUE(m.shown("Gameplay.rcccanves"));
+  EXPECT_TRUE(m.shown("Man.DoorExit"));
+  EXPECT_FALSE(m.shown(slot("animations", run.animation)));
+  EXPECT_TRUE(m.shown(slot("saman", level)));
+  EXPECT_FALSE(m.shown(slot("cubes", run.trigger))) << "the attach point does not act again";
+  EXPECT_EQ(m.finish(), 0) << m.log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, AttachPointByLevel,
+                         testing::Values(AttachRun{1, 60, 8, 5, 3, true, true},
+                                         AttachRun{2, 25, 8, 10, 4, true, false},
+                                         AttachRun{3, 25, 5, 18, 7, true, false},
+                                         AttachRun{4, 25, 10, 14, 8, false, false}),
+                         [](const testing::TestParamInfo<AttachRun>& info) {
+                           return "Level" + std::to_string(info.param.level);
+                         });
+
+// --- the destination
+// ---------------------------------------------------------------------------------
+
+struct DeliveryRun {
+  int level;
+  int bay;              // `endposition` / `TROLLYPOSITION` slot
+  int particles;        // `PARTICLS` slot of the vehicle shown at the delivery
+  int celebration;      // `animations` slot shown at the delivery
+  bool staysAfterward;  // whether it stays on behind the completion panel
+};
+void PrintTo(const DeliveryRun& c, std::ostream* os) {
+  *os << "level " << c.level;
+}
+
+class DestinationByLevel : public testing::TestWithParam<DeliveryRun> {};
+
+TEST_P(DestinationByLevel, VehicleAndTrolleyAreParkedAtOnceAndTheLevelCompletesFourSecondsLater) {
+  const DeliveryRun run = GetParam();
+  const std::string key = "level" + std::to_string(run.level);
+  Mission m;
+  m.start(run.level);
+  m.call("Gameplay.engin");
+  // The destination goes live with the second leg's arrows.
+  m.activate(slot("Arrows1", run.level), true);
+  m.contact("pick");
+  m.step();
+  const json vehicle = m.vehicle();
+  const json trolley = m.get("Gameplay.TROLLY");
+  EXPECT_TRUE(halted(vehicle, 25));
+  EXPECT_TRUE(atMarker(vehicle, m.get(slot("endposition", run.bay))));
+  EXPECT_TRUE(contains(vehicle, {{"kinematic", true}}));
+  EXPECT_TRUE(atMarker(trolley, m.get(slot("TROLLYPOSITION", run.bay))));
+  EXPECT_TRUE(contains(trolley, {{"kinematic", true}}));
+  EXPECT_TRUE(m.shown(m.vehicleRef() + ":Player.PARTICLS[" + std::to_string(run.particles) + "]"));
+  EXPECT_TRUE(m.shown(slot("animations", run.celebration)));
+  EXPECT_TRUE(m.get("Gameplay.CELEBRATINGSOUND")["playing"]);
+  EXPECT_FALSE(m.get("Gameplay.BG_SOUND")["playing"]);
+  EXPECT_FALSE(m.shown(slot("panels", kCompletionPanel)));
+  EXPECT_EQ(m.prefsInt(key), 0) << "not written at the contact";
+
+  m.waitSeconds(4 - kFrame);
+  EXPECT_FALSE(m.shown(slot("panels", kCompletionPanel))) << "not yet, just before 4 s";
+  EXPECT_EQ(m.prefsInt(key), 0);
+  EXPECT_EQ(m.get("timer.timeText[0]")["text"], "0.00s");
+
+  m.step();
+  EXPECT_TRUE(m.shown(slot("panels", kCompletionPanel)));
+  EXPECT_EQ(m.prefsInt(key), 1);
+  EXPECT_NE(m.get("timer.timeText[0]")["text"], "0.00s") << "the time driven shows";
+  EXPECT_EQ(m.get("AudioListener.volume"), 0);
+  EXPECT_TRUE(halted(m.vehicle(), 25)) << "never released";
+  EXPECT_EQ(m.shown(slot("animations", run.celebration)), run.staysAfterward);
+  for (int other = 0; other < 5; ++other) {
+    if (other != run.level) {
+      EXPECT_EQ(m.prefsInt("level" + std::to_string(other)), 0) << other;
+    }
+  }
+  EXPECT_EQ(m.finish(), 0) << m.log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DestinationByLevel,
+                         testing::Values(DeliveryRun{0, 0, 0, 2, false},
+                                         DeliveryRun{1, 1, 1, 8, true},
+                                         DeliveryRun{2, 1, 4, 11, true},
+                                         DeliveryRun{3, 0, 5, 13, true},
+                                         DeliveryRun{4, 0, 6, 15, true}),
+                         [](const testing::TestParamInfo<DeliveryRun>& info) {
+                           return "Level" + std::to_string(info.param.level);
+                         });
+
+// --- the roadside cut-scene
+// ------------------------------------------------------------------------
+
+struct CrossingRun {
+  int level;
+  int animation;  // `animations` slot of the cut-scene
+  int trigger;    // `cubes` slot of the level's cut-scene trigger
+  double seconds;
+};
+void PrintTo(const CrossingRun& c, std::ostream* os) {
+  *os << "level " << c.level;
+}
+
+class CrossingByLevel : public testing::TestWithParam<CrossingRun> {};
+
+TEST_P(CrossingByLevel, TheVehicleStandsWithTheViewHiddenForTheLevelsWaitThenGoes) {
+  const CrossingRun run = GetParam();
+  Mission m;
+  m.start(run.level);
+  m.contact("BIRDS");
+  EXPECT_FALSE(m.shown(slot("animations", run.animation))) << "nothing in the contact's frame";
+  m.step();
+  EXPECT_TRUE(halted(m.vehicle(), 25));
+  EXPECT_TRUE(m.shown(slot("animations", run.animation)));
+  EXPECT_FALSE(m.shown("Gameplay.rcccamera"));
+  EXPECT_FALSE(m.shown("Gameplay.rcccanves"));
+  EXPECT_FALSE(m.shown(slot("cubes", run.trigger))) << "the trigger does not act again";
+
+  m.waitSeconds(run.seconds - kFrame);
+  EXPECT_TRUE(halted(m.vehicle(), 25)) << "still held just before the wait ends";
+  EXPECT_TRUE(m.shown(slot("animations", run.animation)));
+  EXPECT_FALSE(m.shown("Gameplay.rcccamera"));
+  EXPECT_FALSE(m.shown("Gameplay.rcccanves"));
+
+  m.step();
+  EXPECT_TRUE(released(m.vehicle()));
+  EXPECT_FALSE(m.shown(slot("animations", run.animation)));
+  EXPECT_TRUE(m.shown("Gameplay.rcccamera"));
+  EXPECT_TRUE(m.shown("Gameplay.rcccanves"));
+  EXPECT_EQ(m.finish(), 0) << m.log();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CrossingByLevel,
+                         testing::Values(CrossingRun{0, 7, 5, 18}, CrossingRun{1, 9, 6, 10},
+                                         CrossingRun{2, 16, 9, 28}, CrossingRun{3, 17, 10, 20},
+                                         CrossingRun{4, 19, 11, 15}),
+                         [](const testing::TestParamInfo<CrossingRun>& info) {
+                           return "Level" + std::to_string(info.param.level);
+                         });
+
+}  // namespace
+}  // namespace mh
