@@ -1,11 +1,12 @@
 // The autopilot on a small course of real physics: it drives round each guide arrow, also on
 // a bend sharper than a right angle, and stops at the destination.
+#include "app/autopilot.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
 
-#include "app/autopilot.h"
 #include "engine/physics_scene.h"
 #include "platform/vehicle_controller.h"
 
@@ -31,11 +32,15 @@ TEST(Autopilot, DrivesRoundAHairpinBendAndStopsAtTheDestination) {
                                   &object(engine, "A2")};
   const Vec3 destination{28, 0, 10};
   auto& drive = object(engine, "Jeep").requireComponent<VehicleController>();
-  drive.setInputSource(std::make_shared<app::Autopilot>(
-      [&] { return app::Autopilot::Route{arrows, destination}; }));
+  drive.setInputSource(std::make_shared<app::Autopilot>([&] {
+    return app::Autopilot::Route{arrows, destination};
+  }));
 
   const GameObject& car = object(engine, "Jeep");
-  auto flat = [](Vec3 v) { v.y = 0; return v; };
+  auto flat = [](Vec3 v) {
+    v.y = 0;
+    return v;
+  };
   float nearestToBend = 1e9f;
   for (int frame = 0; frame < 60 * 60; ++frame) {
     engine->runFrames(1);

@@ -6,58 +6,19 @@
 #include <utility>
 #include <vector>
 
-#include "support/driver_process.h"
+#include "support/gameplay_session.h"
 
 namespace mh {
 namespace {
 
-using test::contains;
-using test::DriverProcess;
+using test::GameplaySession;
 using test::json;
-
-constexpr double kFrame = 1.0 / 60;
-
-std::string slot(const std::string& field, int index) {
-  return "Gameplay." + field + "[" + std::to_string(index) + "]";
-}
-
-/// The game under the driver, in a level of the gameplay scene.
-class Cockpit {
- public:
-  explicit Cockpit(int level, int vehicle = 0) {
-    send({{"op", "set"}, {"ref", "LevelSelection.LevelNo"}, {"value", level}});
-    send({{"op", "set"}, {"ref", "VehicleSelectionN._index"}, {"value", vehicle}});
-    loaded_ =
-        contains(send({{"op", "load"}, {"scene", "SampleScene 3"}}), {{"scene", "SampleScene 3"}});
-  }
-
-  [[nodiscard]] bool loaded() const { return loaded_; }
-  json send(const json& command) { return driver_.send(command.dump()); }
-  json get(const std::string& ref) { return send({{"op", "get"}, {"ref", ref}})["value"]; }
-  bool shown(const std::string& ref) { return get(ref)["activeSelf"] == true; }
-  ::testing::AssertionResult ok(const json& command) {
-    const json reply = send(command);
-    if (reply.value("ok", false)) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << command << " -> " << reply;
-  }
-  ::testing::AssertionResult call(const std::string& handler) {
-    return ok({{"op", "call"}, {"ref", "Gameplay." + handler}});
-  }
-  ::testing::AssertionResult waitSeconds(double seconds) {
-    return ok({{"op", "wait"}, {"seconds", seconds}});
-  }
-  ::testing::AssertionResult step() { return ok({{"op", "step"}, {"frames", 1}}); }
-  int finish() { return driver_.finish(); }
-  std::string log() const { return driver_.stderrText(); }
-
- private:
-  DriverProcess driver_{{}, {}, ""};
-  bool loaded_ = false;
-};
+using test::kFrame;
+using test::slot;
 
 using Shows = std::vector<std::pair<std::string, bool>>;
 
-::testing::AssertionResult showsAsExpected(Cockpit& c, const Shows& expected) {
+::testing::AssertionResult showsAsExpected(GameplaySession& c, const Shows& expected) {
   for (const auto& [ref, on] : expected) {
     if (c.shown(ref) != on)
       return ::testing::AssertionFailure() << ref << " should be " << (on ? "shown" : "hidden");
@@ -69,8 +30,8 @@ using Shows = std::vector<std::pair<std::string, bool>>;
 // ----------------------------------------------------------
 
 TEST(CockpitThroughTheDriver, EachButtonShowsAndHidesItsIndicatorsAndLeavesTheVehicleAlone) {
-  Cockpit c(1);
-  ASSERT_TRUE(c.loaded());
+  GameplaySession c;
+  ASSERT_TRUE(c.start(1));
   // Slots no handler touches keep their scene state throughout.
   const Shows untouched = {{slot("GEAR", 1), c.shown(slot("GEAR", 1))},
                            {slot("INDICATUR", 0), c.shown(slot("INDICATUR", 0))},
@@ -99,11 +60,11 @@ TEST(CockpitThroughTheDriver, EachButtonShowsAndHidesItsIndicatorsAndLeavesTheVe
   };
   for (const auto& [handler, expected] : presses) {
     SCOPED_TRACE(handler);
-    ASSERT_TRUE(c.call(handler));
+    ASSERT_TRUE(c.call(std::string("Gameplay.") + handler));
     EXPECT_TRUE(showsAsExpected(c, expected));
     EXPECT_TRUE(showsAsExpected(c, untouched));
   }
-  ASSERT_TRUE(c.call("Horn"));
+  ASSERT_TRUE(c.call("Gameplay.Horn"));
   EXPECT_TRUE(c.get("Gameplay.horn")["playing"]);
   const json vehicleAfter = c.get(slot("players", 0));
   for (const char* key : {"drag", "kinematic", "engineRunning", "engineTorque", "maxSpeed"})
@@ -112,10 +73,10 @@ TEST(CockpitThroughTheDriver, EachButtonShowsAndHidesItsIndicatorsAndLeavesTheVe
 }
 
 TEST(CockpitThroughTheDriver, TheEngineButtonHidesItselfShowsTheControlsAndStartsTheClock) {
-  Cockpit c(1);
-  ASSERT_TRUE(c.loaded());
+  GameplaySession c;
+  ASSERT_TRUE(c.start(1));
   EXPECT_FALSE(c.shown("Gameplay.controols"));
-  ASSERT_TRUE(c.call("engin"));
+  ASSERT_TRUE(c.call("Gameplay.engin"));
   EXPECT_FALSE(c.shown("Gameplay.enginbutton"));
   EXPECT_TRUE(c.shown("Gameplay.controols"));
   EXPECT_TRUE(c.get("Gameplay.enginstart")["playing"]);
@@ -132,13 +93,13 @@ TEST(CockpitThroughTheDriver, TheInputChoiceSetsTheDrivingModeAtOnceAndStoresThe
     const char* key;
     int stored;
   };
-  Cockpit c(1);
-  ASSERT_TRUE(c.loaded());
+  GameplaySession c;
+  ASSERT_TRUE(c.start(1));
   for (const Choice ch :
        {Choice{"Titlt3", "tilt", "MobileControl", 2}, Choice{"Steering", "wheel", "MyControl", 1},
         Choice{"Touch", "buttons", "MyControl", 0}}) {
     SCOPED_TRACE(ch.handler);
-    ASSERT_TRUE(c.call(ch.handler));
+    ASSERT_TRUE(c.call(std::string("Gameplay.") + ch.handler));
     EXPECT_EQ(c.get("Controls.mode"), ch.mode);
     EXPECT_EQ(c.send({{"op", "prefs"}, {"get", ch.key}, {"type", "int"}})["value"], ch.stored);
   }
@@ -158,7 +119,7 @@ Shows wipersRunning(int vehicle) {
           {slot("wiperbutton", 1), false}};
 }
 
-void splash(Cockpit& c) {
+void splash(GameplaySession& c) {
   ASSERT_TRUE(c.ok({{"op", "teleport"}, {"ref", slot("players", 3)}, {"to", {{"tag", "GUP"}}}}));
   ASSERT_TRUE(c.ok({{"op", "step"}, {"frames", 2}}));
   ASSERT_TRUE(c.shown("Gameplay.IMAGE"));
@@ -166,10 +127,10 @@ void splash(Cockpit& c) {
 }
 
 TEST(CockpitThroughTheDriver, AWiperRunSweepsForFourSecondsThenClearsTheWindscreenAndRestsNothing) {
-  Cockpit c(1, 3);
-  ASSERT_TRUE(c.loaded());
+  GameplaySession c;
+  ASSERT_TRUE(c.start(1, 3));
   splash(c);
-  ASSERT_TRUE(c.call("wiperOn"));
+  ASSERT_TRUE(c.call("Gameplay.wiperOn"));
   EXPECT_TRUE(showsAsExpected(c, wipersRunning(3)));
   EXPECT_TRUE(c.shown("Gameplay.IMAGE"));
   ASSERT_TRUE(c.waitSeconds(4 - kFrame));
@@ -187,12 +148,12 @@ TEST(CockpitThroughTheDriver, AWiperRunSweepsForFourSecondsThenClearsTheWindscre
 }
 
 TEST(CockpitThroughTheDriver, WipersOffRestsTheWipersAtOnceAndTheRunStillClearsAtFourSeconds) {
-  Cockpit c(1, 3);
-  ASSERT_TRUE(c.loaded());
+  GameplaySession c;
+  ASSERT_TRUE(c.start(1, 3));
   splash(c);
-  ASSERT_TRUE(c.call("wiperOn"));
+  ASSERT_TRUE(c.call("Gameplay.wiperOn"));
   ASSERT_TRUE(c.waitSeconds(1));
-  ASSERT_TRUE(c.call("wiperOff"));
+  ASSERT_TRUE(c.call("Gameplay.wiperOff"));
   const Shows resting = {{slot("WiperOff", 3), true},
                          {slot("WiperOn", 3), false},
                          {slot("wiperbutton", 0), true},
@@ -212,8 +173,8 @@ TEST(CockpitThroughTheDriver, WipersOffRestsTheWipersAtOnceAndTheRunStillClearsA
 // The gameplay scene turns its sky with one skyBox and scrolls the water of its rivers.
 
 TEST(SceneryThroughTheDriver, TheSkyTurnsWithTheClockAndANewWeathersSkyTakesTheNextAngle) {
-  Cockpit c(1);
-  ASSERT_TRUE(c.loaded());
+  GameplaySession c;
+  ASSERT_TRUE(c.start(1));
   ASSERT_TRUE(c.ok({{"op", "get"}, {"ref", "skyBox"}})) << "the scene has a sky turner";
   const double rate = c.get("skyBox.repeatRate").get<double>();
   for (double seconds : {3.0, 5.0}) {
@@ -223,7 +184,7 @@ TEST(SceneryThroughTheDriver, TheSkyTurnsWithTheClockAndANewWeathersSkyTakesTheN
     // Recomputed every `repeatRate` seconds from the clock.
     EXPECT_NEAR(angle, now * rate, rate * (rate + kFrame)) << "at " << now;
   }
-  ASSERT_TRUE(c.call("rain"));
+  ASSERT_TRUE(c.call("Gameplay.rain"));
   ASSERT_TRUE(c.ok({{"op", "step"}, {"frames", 3}}));
   const json sky = c.get("Scene.sky");
   EXPECT_EQ(sky["name"], "SkyRain");
@@ -232,8 +193,8 @@ TEST(SceneryThroughTheDriver, TheSkyTurnsWithTheClockAndANewWeathersSkyTakesTheN
 }
 
 TEST(SceneryThroughTheDriver, AScrollingTextureMovesWithGameTime) {
-  Cockpit c(1);
-  ASSERT_TRUE(c.loaded());
+  GameplaySession c;
+  ASSERT_TRUE(c.start(1));
   ASSERT_TRUE(c.ok({{"op", "get"}, {"ref", "Animationtexture@0"}})) << "a surface scrolls";
   const json speed = c.get("Animationtexture@0.Animationspeed");
   const json start = c.get("Animationtexture@0.gameObject")["mainTextureOffset"];

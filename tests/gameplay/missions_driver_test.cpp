@@ -8,96 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "support/driver_process.h"
+#include "support/gameplay_session.h"
 
 namespace mh {
 namespace {
 
 using test::contains;
-using test::DriverProcess;
+using test::GameplaySession;
 using test::json;
+using test::kFrame;
+using test::slot;
 
-constexpr double kFrame = 1.0 / 60;
 constexpr int kFailurePanel = 4;     // `Gameplay.panels`
 constexpr int kCompletionPanel = 1;  // `Gameplay.panels`
 constexpr int kBatAnimation = 4;     // `Gameplay.animations`
-
-std::string slot(const std::string& field, int index) {
-  return "Gameplay." + field + "[" + std::to_string(index) + "]";
-}
-
-/// One run of the game under the driver, on the gameplay scene.
-class Mission {
- public:
-  Mission() = default;
-
-  /// Starts level `level` with garage vehicle `vehicle`, as the level selection does.
-  void start(int level, int vehicle = 0) {
-    vehicle_ = slot("players", vehicle);
-    ASSERT_TRUE(send({{"op", "set"}, {"ref", "LevelSelection.LevelNo"}, {"value", level}})
-                    .value("ok", false));
-    ASSERT_TRUE(send({{"op", "set"}, {"ref", "VehicleSelectionN._index"}, {"value", vehicle}})
-                    .value("ok", false));
-    ASSERT_TRUE(
-        contains(send({{"op", "load"}, {"scene", "SampleScene 3"}}), {{"scene", "SampleScene 3"}}));
-  }
-
-  /// Runs the splash and the main menu first, as a player does: the ad service is then set
-  /// up and its interstitials loaded.
-  void throughTheMainMenu() {
-    ASSERT_TRUE(contains(
-        send({{"op", "wait"},
-              {"seconds", 10},
-              {"until", {{"ref", "Scene.active"}, {"key", "name"}, {"value", "MAINMENU"}}}}),
-        {{"value", true}}));
-  }
-
-  json send(const json& command) { return driver_.send(command.dump()); }
-  json get(const std::string& ref) { return send({{"op", "get"}, {"ref", ref}})["value"]; }
-  bool shown(const std::string& ref) { return get(ref)["activeSelf"] == true; }
-  void step(int frames = 1) {
-    ASSERT_TRUE(send({{"op", "step"}, {"frames", frames}}).value("ok", false));
-  }
-  void waitSeconds(double seconds) {
-    ASSERT_TRUE(send({{"op", "wait"}, {"seconds", seconds}}).value("ok", false));
-  }
-  double now() { return get("Time.time").get<double>(); }
-  void activate(const std::string& ref, bool on) {
-    ASSERT_TRUE(send({{"op", "activate"}, {"ref", ref}, {"value", on}}).value("ok", false));
-  }
-  void set(const std::string& ref, const json& value) {
-    ASSERT_TRUE(send({{"op", "set"}, {"ref", ref}, {"value", value}}).value("ok", false)) << ref;
-  }
-  void call(const std::string& ref) {
-    ASSERT_TRUE(send({{"op", "call"}, {"ref", ref}}).value("ok", false)) << ref;
-  }
-  int prefsInt(const std::string& key) {
-    return send({{"op", "prefs"}, {"get", key}, {"type", "int"}})["value"].get<int>();
-  }
-
-  /// Puts the selected vehicle at the centre of the first live trigger volume tagged `tag`.
-  void teleportInto(const std::string& tag, const json& velocity = nullptr) {
-    json command = {{"op", "teleport"}, {"ref", vehicle_}, {"to", {{"tag", tag}}}};
-    if (!velocity.is_null()) command["velocity"] = velocity;
-    ASSERT_TRUE(send(command).value("ok", false)) << tag;
-  }
-  /// Teleports into `tag` and runs the contact's frame: the rule acts on the next one.
-  void contact(const std::string& tag) {
-    teleportInto(tag);
-    step();
-  }
-
-  /// The selected vehicle as `get` shows it.
-  json vehicle() { return get(vehicle_); }
-  const std::string& vehicleRef() const { return vehicle_; }
-
-  int finish() { return driver_.finish(); }
-  std::string log() const { return driver_.stderrText(); }
-
- private:
-  DriverProcess driver_{{}, {}, ""};
-  std::string vehicle_ = "Gameplay.players[0]";
-};
 
 ::testing::AssertionResult halted(const json& vehicle, double drag) {
   return contains(vehicle, {{"drag", drag}, {"engineRunning", false}});
@@ -119,8 +43,8 @@ TEST(MissionsThroughTheDriver, EveryRuleActsOnTheFrameAfterItsContactNotInIt) {
     const char* key;
     json before, after;
   };
-  Mission m;
-  m.start(0);
+  GameplaySession m;
+  ASSERT_TRUE(m.start(0));
   const std::vector<Row> rows = {
       {"Coin", m.vehicleRef() + ":Player.cointext", "text", "10", "11"},
       {"Coinlast", "Gameplay.coinsss", "activeSelf", false, true},
@@ -134,11 +58,11 @@ TEST(MissionsThroughTheDriver, EveryRuleActsOnTheFrameAfterItsContactNotInIt) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.tag);
-    m.teleportInto(row.tag);
+    ASSERT_TRUE(m.teleportInto(row.tag));
     EXPECT_EQ(m.get(row.ref)[row.key], row.before) << "before the contact";
-    m.step();
+    ASSERT_TRUE(m.step());
     EXPECT_EQ(m.get(row.ref)[row.key], row.before) << "in the contact's own frame";
-    m.step();
+    ASSERT_TRUE(m.step());
     EXPECT_EQ(m.get(row.ref)[row.key], row.after) << "on the frame after the contact";
   }
   EXPECT_EQ(m.finish(), 0) << m.log();
@@ -147,14 +71,14 @@ TEST(MissionsThroughTheDriver, EveryRuleActsOnTheFrameAfterItsContactNotInIt) {
 // --- coins ---------------------------------------------------------------------------------------
 
 TEST(MissionsThroughTheDriver, TheCoinLabelIsTheDigitOneFollowedByTheCountAndTheLastCoinLeavesIt) {
-  Mission m;
-  m.start(1);
+  GameplaySession m;
+  ASSERT_TRUE(m.start(1));
   const std::string label = m.vehicleRef() + ":Player.cointext";
   EXPECT_EQ(m.get(label)["text"], "10") << "the scene's own text before the first coin";
   for (const char* text : {"11", "12", "13"}) {
     // The first coin still live is the next one along the road: the ones taken are disabled.
-    m.contact("Coin");
-    m.step();
+    ASSERT_TRUE(m.contact("Coin"));
+    ASSERT_TRUE(m.step());
     EXPECT_EQ(m.get(label)["text"], text);
   }
   for (int k = 0; k < 3; ++k) {
@@ -165,17 +89,17 @@ TEST(MissionsThroughTheDriver, TheCoinLabelIsTheDigitOneFollowedByTheCountAndThe
   }
   EXPECT_TRUE(m.get("tag:Coin@3")["colliderEnabled"]) << "the fourth coin is still there";
 
-  m.contact("Coinlast");
+  ASSERT_TRUE(m.contact("Coinlast"));
   EXPECT_FALSE(m.shown("Gameplay.coinsss"));
-  m.step();
+  ASSERT_TRUE(m.step());
   EXPECT_TRUE(m.shown("Gameplay.coinsss")) << "the bonus shows on the frame after the contact";
   EXPECT_TRUE(contains(m.get("tag:Coinlast@0"), {{"playing", true}, {"colliderEnabled", false}}));
   EXPECT_FALSE(m.shown("tag:Coinlast@0/0"));
   EXPECT_FALSE(m.shown("tag:Coinlast@0/1"));
   EXPECT_EQ(m.get(label)["text"], "13") << "the last coin is not counted";
-  m.waitSeconds(2 - kFrame);
+  ASSERT_TRUE(m.waitSeconds(2 - kFrame));
   EXPECT_TRUE(m.shown("Gameplay.coinsss")) << "still within its 2 s";
-  m.step();
+  ASSERT_TRUE(m.step());
   EXPECT_FALSE(m.shown("Gameplay.coinsss")) << "hidden 2 s after it showed";
   EXPECT_EQ(m.get(label)["text"], "13");
   EXPECT_EQ(m.finish(), 0) << m.log();
@@ -184,20 +108,20 @@ TEST(MissionsThroughTheDriver, TheCoinLabelIsTheDigitOneFollowedByTheCountAndThe
 // --- failure -------------------------------------------------------------------------------------
 
 TEST(MissionsThroughTheDriver, AFailureZoneHaltsTheVehicleOnTheFailurePanelForGood) {
-  Mission m;
-  m.start(1);
-  m.call("Gameplay.engin");
-  m.waitSeconds(2);
-  m.contact("fail");
+  GameplaySession m;
+  ASSERT_TRUE(m.start(1));
+  ASSERT_TRUE(m.call("Gameplay.engin"));
+  ASSERT_TRUE(m.waitSeconds(2));
+  ASSERT_TRUE(m.contact("fail"));
   EXPECT_FALSE(m.shown(slot("panels", kFailurePanel)));
   EXPECT_TRUE(m.vehicle()["engineRunning"]);
-  m.step();
+  ASSERT_TRUE(m.step());
   EXPECT_TRUE(m.shown(slot("panels", kFailurePanel)));
   EXPECT_TRUE(halted(m.vehicle(), 25));
   EXPECT_NE(m.get("TIMEEEFAIL.timeText")["text"], "0.00s") << "the time driven shows";
   EXPECT_FALSE(m.shown(slot("panels", kCompletionPanel)));
   // Nothing lets the vehicle go again.
-  m.waitSeconds(12);
+  ASSERT_TRUE(m.waitSeconds(12));
   EXPECT_TRUE(halted(m.vehicle(), 25));
   EXPECT_TRUE(m.shown(slot("panels", kFailurePanel)));
   EXPECT_EQ(m.finish(), 0) << m.log();
@@ -212,15 +136,17 @@ class BatAndSplashByLevel : public testing::TestWithParam<int> {};
 
 TEST_P(BatAndSplashByLevel, TheBatActsOnTheFirstLevelOnlyAndTheSplashOnTheFirstTwo) {
   const int level = GetParam();
-  Mission m;
-  m.start(level);
-  if (level != 0) m.activate(slot("levels", 0), true);
-  m.contact("BAT");
-  m.step();
+  GameplaySession m;
+  ASSERT_TRUE(m.start(level));
+  if (level != 0) {
+    ASSERT_TRUE(m.activate(slot("levels", 0), true));
+  }
+  ASSERT_TRUE(m.contact("BAT"));
+  ASSERT_TRUE(m.step());
   EXPECT_EQ(m.shown(slot("animations", kBatAnimation)), level == 0);
 
-  m.contact("GUP");
-  m.step();
+  ASSERT_TRUE(m.contact("GUP"));
+  ASSERT_TRUE(m.step());
   const bool splashes = level <= 1;
   EXPECT_EQ(m.shown("Gameplay.IMAGE"), splashes);
   // The wiper buttons: prompt after a splash, idle as the level started otherwise.
@@ -255,17 +181,17 @@ class MudByLevel : public testing::TestWithParam<MudCase> {};
 
 TEST_P(MudByLevel, MudDragsAndSpraysAboveFiveKmhAndLeavingItLightensTheDrag) {
   const MudCase c = GetParam();
-  Mission m;
-  m.start(c.level);
+  GameplaySession m;
+  ASSERT_TRUE(m.start(c.level));
   // Level 2 lays no mud of its own: the first level's patch is switched on for it, and the
   // level's own ground, whose hills stand where that road runs, is switched off.
   if (c.level >= 2) {
-    m.activate(slot("levels", 0), true);
-    m.activate(slot("levels", c.level) + "/Ground", false);
+    ASSERT_TRUE(m.activate(slot("levels", 0), true));
+    ASSERT_TRUE(m.activate(slot("levels", c.level) + "/Ground", false));
   }
   const std::string body = m.vehicleRef() + ":RigidBody";
   const std::string spray = m.vehicleRef() + ":Player.particalsmud[0]";
-  m.set(body + ".useGravity", false);
+  ASSERT_TRUE(m.set(body + ".useGravity", false));
 
   struct Speed {
     double metresPerSecond;
@@ -275,9 +201,9 @@ TEST_P(MudByLevel, MudDragsAndSpraysAboveFiveKmhAndLeavingItLightensTheDrag) {
   for (const Speed s : {Speed{kFiveKmh, 5.0, false}, Speed{kFivePointOneKmh, 5.1, true},
                         Speed{0, 0, false}, Speed{30 / 3.6, 30, true}}) {
     SCOPED_TRACE(s.kmh);
-    m.set(body + ".drag", 0);
-    m.teleportInto("mud", {0, 0, s.metresPerSecond});
-    m.step();
+    ASSERT_TRUE(m.set(body + ".drag", 0));
+    ASSERT_TRUE(m.teleportInto("mud", {0, 0, s.metresPerSecond}));
+    ASSERT_TRUE(m.step());
     const json vehicle = m.vehicle();
     ASSERT_TRUE(contains(vehicle, {{"speed", s.kmh}})) << "the speed the mud rule reads";
     if (s.kmh == 5) {
@@ -286,8 +212,8 @@ TEST_P(MudByLevel, MudDragsAndSpraysAboveFiveKmhAndLeavingItLightensTheDrag) {
     EXPECT_EQ(vehicle["drag"], c.muddy ? 2 : 0);
     EXPECT_EQ(m.shown(spray), c.muddy && s.sprays);
     // The drag is set again on every step in the mud.
-    m.set(body + ".drag", 0);
-    m.step();
+    ASSERT_TRUE(m.set(body + ".drag", 0));
+    ASSERT_TRUE(m.step());
     EXPECT_EQ(m.vehicle()["drag"], c.muddy ? 2 : 0);
 
     // Out of the mud: the exit's frame, then the frame after it.
@@ -296,9 +222,9 @@ TEST_P(MudByLevel, MudDragsAndSpraysAboveFiveKmhAndLeavingItLightensTheDrag) {
                         {"to", slot("startposition", c.level)},
                         {"velocity", {0, 0, 0}}})
                     .value("ok", false));
-    m.step();
+    ASSERT_TRUE(m.step());
     EXPECT_EQ(m.vehicle()["drag"], c.muddy ? 2 : 0) << "in the exit's own frame";
-    m.step();
+    ASSERT_TRUE(m.step());
     EXPECT_TRUE(contains(m.vehicle(), {{"drag", c.muddy ? 0.1 : 0.0}}))
         << "on the frame after the exit";
     EXPECT_FALSE(m.shown(spray));
@@ -321,13 +247,13 @@ TEST(MissionsThroughTheDriver, ThePowerButtonsOfAVehicleSetItsOwnControllerAndTh
     double torque, maxSpeed;
     int highlight;  // `XBUTTON` slot
   };
-  Mission m;
-  m.throughTheMainMenu();
-  m.start(1, 2);
+  GameplaySession m;
+  ASSERT_TRUE(m.throughTheMainMenu());
+  ASSERT_TRUE(m.start(1, 2));
   for (const Press p : {Press{"Power2", true, 300, 150, 1}, Press{"Power3", true, 320, 270, 2},
                         Press{"Power1", false, 250, 120, 0}}) {
     SCOPED_TRACE(p.button);
-    m.waitSeconds(3);  // the interstitial shown before is replaced
+    ASSERT_TRUE(m.waitSeconds(3));  // the interstitial shown before is replaced
     const double t = m.now();
     ASSERT_TRUE(m.send({{"op", "click"}, {"ref", m.vehicleRef() + "/PowerButtons/" + p.button}})
                     .value("ok", false));
@@ -349,45 +275,45 @@ TEST(MissionsThroughTheDriver, ThePowerButtonsOfAVehicleSetItsOwnControllerAndTh
 // --- the coin pick-ups and the farm dog ----------------------------------------------------------
 
 TEST(MissionsThroughTheDriver, APickUpShowsItsSparksAndGoesThreeSecondsLater) {
-  Mission m;
-  m.start(1);
+  GameplaySession m;
+  ASSERT_TRUE(m.start(1));
   // The first pick-up of the level, named from the level so that it can be found once off.
   const std::string pickup = slot("levels", 1) + "/Roadside/Pickups/Pickup0";
   ASSERT_EQ(m.get("cons@0.gameObject")["path"], m.get(pickup)["path"]);
   EXPECT_FALSE(m.shown("cons@0.Particles"));
   ASSERT_TRUE(
       m.send({{"op", "teleport"}, {"ref", m.vehicleRef()}, {"to", "cons@0"}}).value("ok", false));
-  m.step();
+  ASSERT_TRUE(m.step());
   EXPECT_FALSE(m.shown("cons@0.Coins"));
   EXPECT_TRUE(m.shown("cons@0.Particles"));
   EXPECT_TRUE(m.get("cons@0.sound")["playing"]);
   EXPECT_EQ(m.get("cons@0.Coin"), false);
-  m.waitSeconds(2);
+  ASSERT_TRUE(m.waitSeconds(2));
   EXPECT_EQ(m.get("cons@0.Coin"), true) << "set 2 s after the pick-up";
-  m.waitSeconds(1 - kFrame);
+  ASSERT_TRUE(m.waitSeconds(1 - kFrame));
   EXPECT_TRUE(m.shown(pickup)) << "still there just before 3 s";
-  m.step();
+  ASSERT_TRUE(m.step());
   EXPECT_FALSE(m.shown(pickup)) << "gone 3 s after the pick-up";
   EXPECT_FALSE(m.shown(pickup + "/Sparks"));
   EXPECT_EQ(m.finish(), 0) << m.log();
 }
 
 TEST(MissionsThroughTheDriver, TheFarmDogRunsOffWhenItsBallRollsPastAndKeepsRunning) {
-  Mission m;
-  m.start(1);
+  GameplaySession m;
+  ASSERT_TRUE(m.start(1));
   const std::string dog = "cat@0.cati[0]";
   EXPECT_TRUE(
       contains(m.get(dog), {{"animator", {{"Walk", false}}}, {"pathFollowerEnabled", false}}));
   const json stood = m.get(dog)["position"];
   // The ball, a "Coin"-tagged body, reaches the dog's watch a little after a second.
-  m.waitSeconds(1);
+  ASSERT_TRUE(m.waitSeconds(1));
   EXPECT_FALSE(m.get(dog)["pathFollowerEnabled"]) << "the ball has not reached the watch yet";
   EXPECT_TRUE(m.send({{"op", "wait"},
                       {"seconds", 1},
                       {"until", {{"ref", dog}, {"key", "pathFollowerEnabled"}, {"value", true}}}})
                   .value("value", false));
   EXPECT_TRUE(m.get(dog)["animator"]["Walk"]);
-  m.waitSeconds(8);
+  ASSERT_TRUE(m.waitSeconds(8));
   EXPECT_TRUE(
       contains(m.get(dog), {{"animator", {{"Walk", true}}}, {"pathFollowerEnabled", true}}));
   EXPECT_FALSE(contains(m.get(dog), {{"position", stood}})) << "it went along its path";
@@ -398,10 +324,10 @@ TEST(MissionsThroughTheDriver, TheFarmDogRunsOffWhenItsBallRollsPastAndKeepsRunn
 // ------------------------------------------------------------------------------
 
 TEST(MissionsThroughTheDriver, TheFirstLevelsAttachPointHaltsThenParksWithTheCanvasStillOn) {
-  Mission m;
-  m.start(0);
-  m.contact("enter");
-  m.step();
+  GameplaySession m;
+  ASSERT_TRUE(m.start(0));
+  ASSERT_TRUE(m.contact("enter"));
+  ASSERT_TRUE(m.step());
   const json marker = m.get(slot("attcheposition", 0));
   // Halted, with the chase camera still on for 1.5 s.
   EXPECT_TRUE(halted(m.vehicle(), 25));
@@ -412,24 +338,24 @@ TEST(MissionsThroughTheDriver, TheFirstLevelsAttachPointHaltsThenParksWithTheCan
   EXPECT_FALSE(m.shown("Gameplay.controols"));
   EXPECT_TRUE(m.shown("Gameplay.rcccamera"));
   EXPECT_FALSE(m.vehicle()["kinematic"]);
-  m.waitSeconds(1.5 - kFrame);
+  ASSERT_TRUE(m.waitSeconds(1.5 - kFrame));
   EXPECT_TRUE(m.shown("Gameplay.rcccamera")) << "still on just before 1.5 s";
   EXPECT_FALSE(m.shown(slot("animations", 1)));
 
   // Then parked on the marker while the loading cut-scene runs for 5 s.
-  m.step();
+  ASSERT_TRUE(m.step());
   EXPECT_FALSE(m.shown("Gameplay.rcccamera"));
   EXPECT_TRUE(m.shown("Gameplay.rcccanves")) << "the vehicle's canvas stays on";
   EXPECT_TRUE(m.shown(slot("animations", 1)));
   EXPECT_TRUE(contains(m.vehicle(), {{"kinematic", true}}));
   EXPECT_TRUE(atMarker(m.vehicle(), marker));
   EXPECT_TRUE(halted(m.vehicle(), 25));
-  m.waitSeconds(5 - kFrame);
+  ASSERT_TRUE(m.waitSeconds(5 - kFrame));
   EXPECT_FALSE(m.shown("Gameplay.rcccamera"));
   EXPECT_TRUE(halted(m.vehicle(), 25)) << "still halted just before the 5 s";
   EXPECT_TRUE(m.shown(slot("cubes", 0)));
 
-  m.step();
+  ASSERT_TRUE(m.step());
   EXPECT_TRUE(released(m.vehicle()));
   EXPECT_FALSE(m.vehicle()["kinematic"]);
   EXPECT_FALSE(m.get("Gameplay.TROLLY")["kinematic"]) << "the trolley is simulated";
@@ -460,11 +386,11 @@ class AttachPointByLevel : public testing::TestWithParam<AttachRun> {};
 TEST_P(AttachPointByLevel, TheVehicleIsParkedAndHeldWithTheViewHiddenThenReleased) {
   const AttachRun run = GetParam();
   const int level = run.level;
-  Mission m;
-  m.start(level);
-  m.contact("enter");
+  GameplaySession m;
+  ASSERT_TRUE(m.start(level));
+  ASSERT_TRUE(m.contact("enter"));
   EXPECT_TRUE(m.vehicle()["engineRunning"]) << "nothing in the contact's own frame";
-  m.step();
+  ASSERT_TRUE(m.step());
   EXPECT_TRUE(halted(m.vehicle(), run.haltDrag));
   EXPECT_TRUE(atMarker(m.vehicle(), m.get(slot("attcheposition", level))));
   EXPECT_FALSE(m.get("Gameplay.TROLLY")["kinematic"]) << "simulated before the wait";
@@ -476,12 +402,12 @@ TEST_P(AttachPointByLevel, TheVehicleIsParkedAndHeldWithTheViewHiddenThenRelease
   EXPECT_FALSE(m.shown("Gameplay.rcccanves"));
   EXPECT_EQ(m.shown("Man.DoorExit"), !run.hidesDoor);
 
-  m.waitSeconds(run.seconds - kFrame);
+  ASSERT_TRUE(m.waitSeconds(run.seconds - kFrame));
   EXPECT_TRUE(halted(m.vehicle(), run.haltDrag)) << "still held just before the wait ends";
   EXPECT_FALSE(m.shown("Gameplay.rcccamera"));
   EXPECT_TRUE(m.shown(slot("animations", run.animation)));
 
-  m.step();
+  ASSERT_TRUE(m.step());
   EXPECT_TRUE(released(m.vehicle()));
   EXPECT_TRUE(m.shown("Gameplay.rcccamera"));
   EXPECT_TRUE(m.shown("Gameplay.rcccanves"));
@@ -520,13 +446,13 @@ class DestinationByLevel : public testing::TestWithParam<DeliveryRun> {};
 TEST_P(DestinationByLevel, VehicleAndTrolleyAreParkedAtOnceAndTheLevelCompletesFourSecondsLater) {
   const DeliveryRun run = GetParam();
   const std::string key = "level" + std::to_string(run.level);
-  Mission m;
-  m.start(run.level);
-  m.call("Gameplay.engin");
+  GameplaySession m;
+  ASSERT_TRUE(m.start(run.level));
+  ASSERT_TRUE(m.call("Gameplay.engin"));
   // The destination goes live with the second leg's arrows.
-  m.activate(slot("Arrows1", run.level), true);
-  m.contact("pick");
-  m.step();
+  ASSERT_TRUE(m.activate(slot("Arrows1", run.level), true));
+  ASSERT_TRUE(m.contact("pick"));
+  ASSERT_TRUE(m.step());
   const json vehicle = m.vehicle();
   const json trolley = m.get("Gameplay.TROLLY");
   EXPECT_TRUE(halted(vehicle, 25));
@@ -541,12 +467,12 @@ TEST_P(DestinationByLevel, VehicleAndTrolleyAreParkedAtOnceAndTheLevelCompletesF
   EXPECT_FALSE(m.shown(slot("panels", kCompletionPanel)));
   EXPECT_EQ(m.prefsInt(key), 0) << "not written at the contact";
 
-  m.waitSeconds(4 - kFrame);
+  ASSERT_TRUE(m.waitSeconds(4 - kFrame));
   EXPECT_FALSE(m.shown(slot("panels", kCompletionPanel))) << "not yet, just before 4 s";
   EXPECT_EQ(m.prefsInt(key), 0);
   EXPECT_EQ(m.get("timer.timeText[0]")["text"], "0.00s");
 
-  m.step();
+  ASSERT_TRUE(m.step());
   EXPECT_TRUE(m.shown(slot("panels", kCompletionPanel)));
   EXPECT_EQ(m.prefsInt(key), 1);
   EXPECT_NE(m.get("timer.timeText[0]")["text"], "0.00s") << "the time driven shows";
@@ -588,24 +514,24 @@ class CrossingByLevel : public testing::TestWithParam<CrossingRun> {};
 
 TEST_P(CrossingByLevel, TheVehicleStandsWithTheViewHiddenForTheLevelsWaitThenGoes) {
   const CrossingRun run = GetParam();
-  Mission m;
-  m.start(run.level);
-  m.contact("BIRDS");
+  GameplaySession m;
+  ASSERT_TRUE(m.start(run.level));
+  ASSERT_TRUE(m.contact("BIRDS"));
   EXPECT_FALSE(m.shown(slot("animations", run.animation))) << "nothing in the contact's frame";
-  m.step();
+  ASSERT_TRUE(m.step());
   EXPECT_TRUE(halted(m.vehicle(), 25));
   EXPECT_TRUE(m.shown(slot("animations", run.animation)));
   EXPECT_FALSE(m.shown("Gameplay.rcccamera"));
   EXPECT_FALSE(m.shown("Gameplay.rcccanves"));
   EXPECT_FALSE(m.shown(slot("cubes", run.trigger))) << "the trigger does not act again";
 
-  m.waitSeconds(run.seconds - kFrame);
+  ASSERT_TRUE(m.waitSeconds(run.seconds - kFrame));
   EXPECT_TRUE(halted(m.vehicle(), 25)) << "still held just before the wait ends";
   EXPECT_TRUE(m.shown(slot("animations", run.animation)));
   EXPECT_FALSE(m.shown("Gameplay.rcccamera"));
   EXPECT_FALSE(m.shown("Gameplay.rcccanves"));
 
-  m.step();
+  ASSERT_TRUE(m.step());
   EXPECT_TRUE(released(m.vehicle()));
   EXPECT_FALSE(m.shown(slot("animations", run.animation)));
   EXPECT_TRUE(m.shown("Gameplay.rcccamera"));

@@ -5,29 +5,13 @@
 #include <cmath>
 #include <string>
 
-#include "support/driver_process.h"
+#include "support/gameplay_session.h"
 
 namespace mh {
 namespace {
 
-using test::contains;
-using test::DriverProcess;
+using test::GameplaySession;
 using test::json;
-
-void startLevel(DriverProcess& driver, int level, int vehicle) {
-  ASSERT_TRUE(
-      driver.send(json{{"op", "set"}, {"ref", "LevelSelection.LevelNo"}, {"value", level}}.dump())
-          .value("ok", false));
-  ASSERT_TRUE(driver.send(json{{"op", "set"}, {"ref", "VehicleSelectionN._index"}, {"value", vehicle}}
-                              .dump())
-                  .value("ok", false));
-  ASSERT_TRUE(contains(driver.send(R"({"op":"load","scene":"SampleScene 3"})"),
-                       {{"scene", "SampleScene 3"}}));
-}
-
-json get(DriverProcess& driver, const std::string& ref) {
-  return driver.send(json{{"op", "get"}, {"ref", ref}}.dump())["value"];
-}
 
 float coordinate(const json& object, int axis) {
   return object["position"][static_cast<std::size_t>(axis)].get<float>();
@@ -45,44 +29,41 @@ class HitchThroughTheDriver : public testing::TestWithParam<Hitching> {};
 // vehicle, and does so only once.
 TEST_P(HitchThroughTheDriver, TheParkedVehicleHitchesTheTrolley2mAlongWorldZOnce) {
   const auto [level, vehicle] = GetParam();
-  DriverProcess driver({}, {}, "");
-  startLevel(driver, level, vehicle);
-  const std::string car = "Gameplay.players[" + std::to_string(vehicle) + "]";
+  GameplaySession game;
+  ASSERT_TRUE(game.start(level, vehicle));
+  const std::string& car = game.vehicleRef();
   const std::string hitch = car + "/Hitch";
-  ASSERT_TRUE(driver.send(json{{"op", "teleport"}, {"ref", car}, {"to", {{"tag", "enter"}}}}.dump())
-                  .value("ok", false));
-  const json hitched = driver.send(json{{"op", "wait"},
-                                        {"seconds", 1},
-                                        {"until",
-                                         {{"ref", "Gameplay.TROLLY"},
-                                          {"key", "parent"},
-                                          {"value", get(driver, hitch)["path"]}}}}
-                                       .dump());
+  ASSERT_TRUE(game.teleportInto("enter"));
+  const json hitched = game.send(
+      {{"op", "wait"},
+       {"seconds", 1},
+       {"until",
+        {{"ref", "Gameplay.TROLLY"}, {"key", "parent"}, {"value", game.get(hitch)["path"]}}}});
   ASSERT_EQ(hitched["value"], true) << hitched.dump();
-  const json trolley = get(driver, "Gameplay.TROLLY");
-  const json at = get(driver, hitch);
+  const json trolley = game.get("Gameplay.TROLLY");
+  const json at = game.get(hitch);
   EXPECT_NEAR(coordinate(trolley, 0), coordinate(at, 0), 1e-3);
   EXPECT_NEAR(coordinate(trolley, 1), coordinate(at, 1), 1e-3);
   EXPECT_NEAR(coordinate(trolley, 2), coordinate(at, 2) + 2, 1e-3);
   EXPECT_EQ(trolley["kinematic"], false);
-  EXPECT_LT(coordinate(trolley, 2), coordinate(get(driver, car), 2)) << "behind the vehicle";
+  EXPECT_LT(coordinate(trolley, 2), coordinate(game.get(car), 2)) << "behind the vehicle";
 
   // Both held still (so that the joint pulls neither), the trolley taken off the hitch and
   // brought back: the second contact leaves it where it is, and held.
-  driver.send(json{{"op", "set"}, {"ref", car + ":RigidBody.kinematic"}, {"value", true}}.dump());
-  driver.send(R"({"op":"set","ref":"Gameplay.TROLLY:RigidBody.kinematic","value":true})");
+  ASSERT_TRUE(game.set(car + ":RigidBody.kinematic", true));
+  ASSERT_TRUE(game.set("Gameplay.TROLLY:RigidBody.kinematic", true));
   json aside = trolley["position"];
   aside[0] = coordinate(trolley, 0) + 20;
-  driver.send(json{{"op", "teleport"}, {"ref", "Gameplay.TROLLY"}, {"to", aside}}.dump());
-  driver.send(R"({"op":"step","frames":3})");
+  ASSERT_TRUE(game.ok({{"op", "teleport"}, {"ref", "Gameplay.TROLLY"}, {"to", aside}}));
+  ASSERT_TRUE(game.step(3));
   json back = trolley["position"];
   back[0] = coordinate(trolley, 0) + 0.3f;
-  driver.send(json{{"op", "teleport"}, {"ref", "Gameplay.TROLLY"}, {"to", back}}.dump());
-  driver.send(R"({"op":"step","frames":3})");
-  const json after = get(driver, "Gameplay.TROLLY");
+  ASSERT_TRUE(game.ok({{"op", "teleport"}, {"ref", "Gameplay.TROLLY"}, {"to", back}}));
+  ASSERT_TRUE(game.step(3));
+  const json after = game.get("Gameplay.TROLLY");
   EXPECT_NEAR(coordinate(after, 0), coordinate(trolley, 0) + 0.3f, 1e-3);
   EXPECT_EQ(after["kinematic"], true) << "not hitched again";
-  EXPECT_EQ(driver.finish(), 0) << driver.stderrText();
+  EXPECT_EQ(game.finish(), 0) << game.log();
 }
 
 // Every vehicle of the garage, shortest first, on the levels without an intro.
@@ -96,26 +77,28 @@ INSTANTIATE_TEST_SUITE_P(EveryVehicle, HitchThroughTheDriver,
 // The farm truck runs its rounds simulated; the gate holds it while it passes through and
 // lets it go 3 s after it has left, by when it has gone on 9 m at its 3 m/s.
 TEST(TrafficHoldThroughTheDriver, TheGateHoldsTheFarmTruckAndLetsItGo3sAfterItLeaves) {
-  DriverProcess driver({}, {}, "");
-  startLevel(driver, 1, 0);
+  GameplaySession game;
+  ASSERT_TRUE(game.start(1));
   const std::string truck = "tag:Car@0";
-  ASSERT_EQ(get(driver, truck)["name"], "FarmTruck");
-  EXPECT_EQ(get(driver, truck)["kinematic"], false);
-  const json held = driver.send(
-      json{{"op", "wait"}, {"seconds", 30}, {"until", {{"ref", truck}, {"key", "kinematic"}, {"value", true}}}}
-          .dump());
+  ASSERT_EQ(game.get(truck)["name"], "FarmTruck");
+  EXPECT_EQ(game.get(truck)["kinematic"], false);
+  const json held = game.send({{"op", "wait"},
+                               {"seconds", 30},
+                               {"until", {{"ref", truck}, {"key", "kinematic"}, {"value", true}}}});
   ASSERT_EQ(held["value"], true);
-  const json released = driver.send(
-      json{{"op", "wait"}, {"seconds", 10}, {"until", {{"ref", truck}, {"key", "kinematic"}, {"value", false}}}}
-          .dump());
+  const json released =
+      game.send({{"op", "wait"},
+                 {"seconds", 10},
+                 {"until", {{"ref", truck}, {"key", "kinematic"}, {"value", false}}}});
   ASSERT_EQ(released["value"], true);
   // From entry to release: 4 m of gate plus the truck's 3 m length, then 3 s.
   EXPECT_NEAR(released["elapsed"].get<double>(), 7.0 / 3 + 3, 0.25);
-  const json gate = get(driver, "TRAFFIC.gameObject");
-  const json at = get(driver, truck);
-  const float beyond = std::hypot(coordinate(at, 0) - coordinate(gate, 0), coordinate(at, 2) - coordinate(gate, 2));
+  const json gate = game.get("TRAFFIC.gameObject");
+  const json at = game.get(truck);
+  const float beyond =
+      std::hypot(coordinate(at, 0) - coordinate(gate, 0), coordinate(at, 2) - coordinate(gate, 2));
   EXPECT_NEAR(beyond, 2 + 1.5f + 9, 0.75f) << "released 9 m beyond the gate's far side";
-  EXPECT_EQ(driver.finish(), 0) << driver.stderrText();
+  EXPECT_EQ(game.finish(), 0) << game.log();
 }
 
 }  // namespace
