@@ -12,6 +12,11 @@
 
 namespace mh {
 
+std::string componentTypeName(std::type_index type) {
+  const TypeInfo* info = Registry::get().find(type);
+  return info ? info->name : type.name();
+}
+
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 
 GameObject::~GameObject() {
@@ -32,8 +37,8 @@ void GameObject::setActive(bool active) {
 
 GameObject& GameObject::child(int index) const {
   if (index < 0 || index >= childCount()) {
-    throw SceneFault("object " + path() + ": child " + std::to_string(index) +
-                     " outside its " + std::to_string(childCount()) + " children");
+    throw SceneFault("object " + path() + ": child " + std::to_string(index) + " outside its " +
+                     std::to_string(childCount()) + " children");
   }
   return *children_[static_cast<std::size_t>(index)];
 }

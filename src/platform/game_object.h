@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -20,6 +21,9 @@ namespace mh {
 
 class Component;
 class Scene;
+
+/// The registered name of a component class ("RigidBody"), for messages.
+[[nodiscard]] std::string componentTypeName(std::type_index type);
 
 class GameObject final : public Tracked {
  public:
@@ -91,7 +95,7 @@ class GameObject final : public Tracked {
   template <class T>
   [[nodiscard]] T& requireComponent() const {
     if (T* t = getComponent<T>()) return *t;
-    throw SceneFault("object " + path() + " has no " + typeid(T).name() + " component");
+    throw SceneFault("object " + path() + " has no " + componentTypeName(typeid(T)) + " component");
   }
   /// The first such component on this object or below it (depth first), active or not.
   template <class T>
@@ -132,20 +136,20 @@ class GameObject final : public Tracked {
   void setActiveSelfRaw(bool active) noexcept { activeSelf_ = active; }
 
  private:
-  std::string name_;                                     // designer name
-  std::string tag_ = "Untagged";                         // compared exactly by trigger rules
-  bool activeSelf_ = true;                               // the object's own flag
-  bool activeInHierarchy_ = false;                       // it and every ancestor are active
-  bool survivesLoads_ = false;                           // kept when a scene load replaces
-  bool destroyPending_ = false;                          // goes at the end of the frame
-  bool inScene_ = false;                                 // roots: part of the running scene
-  GameObject* parent_ = nullptr;                         // owner; nullptr for roots
-  Vec3 localPosition_;                                   // m, in the parent's space
-  Quat localRotation_;                                   // relative to the parent
-  Vec3 localScale_{1, 1, 1};                             // drawing only
-  unsigned transformVersion_ = 0;                        // see transformVersion()
-  std::vector<std::unique_ptr<GameObject>> children_;    // by index
-  std::vector<std::unique_ptr<Component>> components_;   // in attachment order
+  std::string name_;                                    // designer name
+  std::string tag_ = "Untagged";                        // compared exactly by trigger rules
+  bool activeSelf_ = true;                              // the object's own flag
+  bool activeInHierarchy_ = false;                      // it and every ancestor are active
+  bool survivesLoads_ = false;                          // kept when a scene load replaces
+  bool destroyPending_ = false;                         // goes at the end of the frame
+  bool inScene_ = false;                                // roots: part of the running scene
+  GameObject* parent_ = nullptr;                        // owner; nullptr for roots
+  Vec3 localPosition_;                                  // m, in the parent's space
+  Quat localRotation_;                                  // relative to the parent
+  Vec3 localScale_{1, 1, 1};                            // drawing only
+  unsigned transformVersion_ = 0;                       // see transformVersion()
+  std::vector<std::unique_ptr<GameObject>> children_;   // by index
+  std::vector<std::unique_ptr<Component>> components_;  // in attachment order
 };
 
 }  // namespace mh

@@ -67,8 +67,8 @@ TEST_F(Lifecycle, OneFrameRunsEveryStepInOrder) {
   gEvents.clear();
 
   engine->runFrame();
-  EXPECT_EQ(gEvents, (std::vector<std::string>{"A.fixed", "A.update", "A.sequence resumed",
-                                               "A.late"}));
+  EXPECT_EQ(gEvents,
+            (std::vector<std::string>{"A.fixed", "A.update", "A.sequence resumed", "A.late"}));
 }
 
 TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
@@ -146,6 +146,17 @@ TEST_F(Lifecycle, AppPauseReachesEnabledComponents) {
   engine->appPause(false);
   EXPECT_EQ(counter.paused, 1);
   EXPECT_EQ(counter.resumed, 1);
+}
+
+TEST(Components, AMissingRequiredComponentIsASceneFaultNamingItsClass) {
+  test::TestEngine engine;
+  const GameObject& crate = engine->createObject("Crate");
+  try {
+    (void)crate.requireComponent<TestRecorder>();
+    ADD_FAILURE() << "no fault";
+  } catch (const SceneFault& fault) {
+    EXPECT_STREQ(fault.what(), "object Crate has no TestRecorder component");
+  }
 }
 
 TEST(Transform, ReparentingKeepsTheWorldPlacement) {
