@@ -217,11 +217,10 @@ TEST_P(MudByLevel, MudDragsAndSpraysAboveFiveKmhAndLeavingItLightensTheDrag) {
     EXPECT_EQ(m.vehicle()["drag"], c.muddy ? 2 : 0);
 
     // Out of the mud: the exit's frame, then the frame after it.
-    ASSERT_TRUE(m.send({{"op", "teleport"},
-                        {"ref", m.vehicleRef()},
-                        {"to", slot("startposition", c.level)},
-                        {"velocity", {0, 0, 0}}})
-                    .value("ok", false));
+    ASSERT_TRUE(m.ok({{"op", "teleport"},
+                      {"ref", m.vehicleRef()},
+                      {"to", slot("startposition", c.level)},
+                      {"velocity", {0, 0, 0}}}));
     ASSERT_TRUE(m.step());
     EXPECT_EQ(m.vehicle()["drag"], c.muddy ? 2 : 0) << "in the exit's own frame";
     ASSERT_TRUE(m.step());
@@ -255,8 +254,7 @@ TEST(MissionsThroughTheDriver, ThePowerButtonsOfAVehicleSetItsOwnControllerAndTh
     SCOPED_TRACE(p.button);
     ASSERT_TRUE(m.waitSeconds(3));  // the interstitial shown before is replaced
     const double t = m.now();
-    ASSERT_TRUE(m.send({{"op", "click"}, {"ref", m.vehicleRef() + "/PowerButtons/" + p.button}})
-                    .value("ok", false));
+    ASSERT_TRUE(m.ok({{"op", "click"}, {"ref", m.vehicleRef() + "/PowerButtons/" + p.button}}));
     const json shows = m.send(
         {{"op", "ads"},
          {"requests", {{"since", t}, {"call", "show"}, {"format", "interstitial"}}}})["value"];
@@ -264,7 +262,7 @@ TEST(MissionsThroughTheDriver, ThePowerButtonsOfAVehicleSetItsOwnControllerAndTh
     EXPECT_TRUE(contains(m.vehicle(), {{"engineTorque", p.torque}, {"maxSpeed", p.maxSpeed}}));
     for (int k = 0; k < 3; ++k) EXPECT_EQ(m.shown(slot("XBUTTON", k)), k == p.highlight) << k;
     if (p.interstitial) {
-      ASSERT_TRUE(m.send({{"op", "ads"}, {"close", true}}).value("ok", false));
+      ASSERT_TRUE(m.ok({{"op", "ads"}, {"close", true}}));
     }
   }
   EXPECT_TRUE(contains(m.get(slot("players", 0)), {{"engineTorque", 250}, {"maxSpeed", 110}}))
@@ -281,8 +279,7 @@ TEST(MissionsThroughTheDriver, APickUpShowsItsSparksAndGoesThreeSecondsLater) {
   const std::string pickup = slot("levels", 1) + "/Roadside/Pickups/Pickup0";
   ASSERT_EQ(m.get("cons@0.gameObject")["path"], m.get(pickup)["path"]);
   EXPECT_FALSE(m.shown("cons@0.Particles"));
-  ASSERT_TRUE(
-      m.send({{"op", "teleport"}, {"ref", m.vehicleRef()}, {"to", "cons@0"}}).value("ok", false));
+  ASSERT_TRUE(m.ok({{"op", "teleport"}, {"ref", m.vehicleRef()}, {"to", "cons@0"}}));
   ASSERT_TRUE(m.step());
   EXPECT_FALSE(m.shown("cons@0.Coins"));
   EXPECT_TRUE(m.shown("cons@0.Particles"));

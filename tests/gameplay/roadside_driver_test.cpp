@@ -101,5 +101,26 @@ TEST(TrafficHoldThroughTheDriver, TheGateHoldsTheFarmTruckAndLetsItGo3sAfterItLe
   EXPECT_EQ(game.finish(), 0) << game.log();
 }
 
+// A player's vehicle cannot be held: its "Car" volume has no body of its own. The paddock's
+// fence keeps it from the gate however hard it is driven at it.
+TEST(TrafficHoldThroughTheDriver, ThePaddockFenceKeepsAVehicleAwayFromTheGate) {
+  GameplaySession game;
+  ASSERT_TRUE(game.start(1));
+  const json gate = game.get("TRAFFIC.gameObject");
+  // The gate's line runs north on this level, with the fence 5 m to its east.
+  json from = gate["position"];
+  from[0] = coordinate(gate, 0) + 14;
+  from[1] = 0.5;
+  ASSERT_TRUE(game.ok(
+      {{"op", "teleport"}, {"ref", game.vehicleRef()}, {"to", from}, {"rotation", {0, 270, 0}}}));
+  ASSERT_TRUE(game.call("Gameplay.engin"));
+  ASSERT_TRUE(game.ok({{"op", "drive"}, {"ref", game.vehicleRef()}, {"throttle", 1}}));
+  ASSERT_TRUE(game.waitSeconds(6));
+  EXPECT_GT(coordinate(game.vehicle(), 0), coordinate(gate, 0) + 5) << "stopped at the fence";
+  const json errors = game.send({{"op", "log"}})["value"];
+  for (const json& line : errors) EXPECT_NE(line["level"], "error") << line;
+  EXPECT_EQ(game.finish(), 0) << game.log();
+}
+
 }  // namespace
 }  // namespace mh

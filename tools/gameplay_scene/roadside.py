@@ -223,7 +223,8 @@ def farm_dog(L, g):
 def farm_track(L, g):
     """A farm truck doing rounds on a track off the road. It is simulated, so a vehicle that
     runs into it shoves it aside, except in the gate, which holds it (kinematic) while it
-    passes between the posts and lets it go 3 s after it has left."""
+    passes between the posts and lets it go 3 s after it has left. A fence keeps the
+    player's vehicles away from the gate: their "Car" volume has no body to hold."""
     path = g["path"]
     s = (path.at[1] + path.at[2]) / 2
     x, z = beside(path, s, -TRACK_BESIDE)
@@ -247,7 +248,20 @@ def farm_track(L, g):
             {"type": "TRAFFIC"}],
             children=[part("PostL", (-2.2, 1, 0), (0.2, 2, 0.2), (0.8, 0.8, 0.8)),
                       part("PostR", (2.2, 1, 0), (0.2, 2, 0.2), (0.8, 0.8, 0.8))]),
+        paddock(x, z, yaw),
     ] + ways)
+
+
+def paddock(x, z, yaw):
+    """The fence round the track, 5 m clear of it: the track runs from the gate's line 5 m to
+    the left and 15 m either way along it."""
+    sides = [("FenceRight", (5, 0.6, 0), (0.3, 1.2, 40)), ("FenceLeft", (-10, 0.6, 0), (0.3, 1.2, 40)),
+             ("FenceNear", (-2.5, 0.6, -20), (15.3, 1.2, 0.3)), ("FenceFar", (-2.5, 0.6, 20), (15.3, 1.2, 0.3))]
+    return obj("Paddock", pos=(x, 0, z), rot=(0, yaw, 0), children=[
+        obj(name, pos=at, comps=[{"type": "BoxCollider", "size": r3(size)}],
+            children=[part("Rail", (0, 0.3, 0), (max(size[0], 0.1), 0.12, max(size[2], 0.1)), (0.55, 0.4, 0.25)),
+                      part("Top", (0, -0.1, 0), (max(size[0], 0.1), 0.12, max(size[2], 0.1)), (0.55, 0.4, 0.25))])
+        for name, at, size in sides])
 
 
 def side_pads(g):
@@ -256,7 +270,7 @@ def side_pads(g):
     path = g["path"]
     s = (path.at[1] + path.at[2]) / 2
     tx, tz = beside(path, s, -TRACK_BESIDE)
-    return [(x, z, YARD_RADIUS), (tx, tz, 22.0)] + hazard_pads(g["level"], g)
+    return [(x, z, YARD_RADIUS), (tx, tz, 26.0)] + hazard_pads(g["level"], g)
 
 
 def roadside(L, g, cave_s=None):
