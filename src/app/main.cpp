@@ -1,5 +1,5 @@
-// mudhaul: the game. Opens the desktop window, or runs headless (--headless, or when there
-// is no display), or under the automation driver (--automate).
+// mudhaul: the game. Runs headless (the desktop window is not built yet), or under the
+// automation driver (--automate).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
   }
   if (options->automate) return mh::app::runAutomation(*options);
   if (!options->headless) {
-    std::fprintf(stderr, "mudhaul: no display window is available; playing headless\n");
+    std::fprintf(stderr, "mudhaul: this build has no desktop window yet; playing headless\n");
     options->headless = true;
   }
   return mh::app::runHeadless(*options);
