@@ -17,7 +17,10 @@ HAZARD_OFFSET = [17, 15, 14, 13, 12]    # m from the road's centre to the river'
 MUD_LENGTH = 12.0                       # m of road
 YARD_BESIDE = 30.0                      # m from the road's centre to the farm yard's middle
 YARD_RADIUS = 12.0
-TRACK_BESIDE = 34.0                     # m from the road's centre to the farm track
+TRACK_BESIDE = 34.0                     # m from the road's centre to the farm track's gate line
+TRACK_HALF_LENGTH = 15.0                # m along the road either way from the gate
+TRACK_WIDTH = 5.0                       # m from the gate line towards the road
+FENCE_CLEAR = 5.0                       # m from the track to the paddock fence
 
 
 def across(name, tag, path, s, length, children=None, id=None, height=4.0):
@@ -225,12 +228,9 @@ def farm_track(L, g):
     runs into it shoves it aside, except in the gate, which holds it (kinematic) while it
     passes between the posts and lets it go 3 s after it has left. A fence keeps the
     player's vehicles away from the gate: their "Car" volume has no body to hold."""
-    path = g["path"]
-    s = (path.at[1] + path.at[2]) / 2
-    x, z = beside(path, s, -TRACK_BESIDE)
-    yaw = path.yaw(s)
-    f = ahead_of(yaw, 15)
-    sdx, sdz = left_of(yaw, 5)
+    (x, z), yaw = track_place(g)
+    f = ahead_of(yaw, TRACK_HALF_LENGTH)
+    sdx, sdz = left_of(yaw, TRACK_WIDTH)
     corners = [(x + f[0], z + f[1]), (x + f[0] + sdx, z + f[1] + sdz), (x - f[0] + sdx, z - f[1] + sdz),
                (x - f[0], z - f[1])]
     ways = [obj(f"Way{k}", id=f"trackWay{L}_{k}", pos=(cx, 0.6, cz)) for k, (cx, cz) in enumerate(corners)]
@@ -252,24 +252,33 @@ def farm_track(L, g):
     ] + ways)
 
 
+def track_place(g):
+    """Where the farm track's gate stands, and the way the road runs there."""
+    path = g["path"]
+    s = (path.at[1] + path.at[2]) / 2
+    return beside(path, s, -TRACK_BESIDE), path.yaw(s)
+
+
 def paddock(x, z, yaw):
-    """The fence round the track, 5 m clear of it: the track runs from the gate's line 5 m to
-    the left and 15 m either way along it."""
-    sides = [("FenceRight", (5, 0.6, 0), (0.3, 1.2, 40)), ("FenceLeft", (-10, 0.6, 0), (0.3, 1.2, 40)),
-             ("FenceNear", (-2.5, 0.6, -20), (15.3, 1.2, 0.3)), ("FenceFar", (-2.5, 0.6, 20), (15.3, 1.2, 0.3))]
+    """The fence round the track, FENCE_CLEAR m from it on every side. In the gate's space the
+    track runs from x = 0 to -TRACK_WIDTH (towards the road) and along z either way."""
+    right, left = FENCE_CLEAR, -TRACK_WIDTH - FENCE_CLEAR
+    end = TRACK_HALF_LENGTH + FENCE_CLEAR
+    across = right - left + 0.3
+    sides = [("FenceRight", (right, 0.6, 0), (0.3, 1.2, 2 * end)), ("FenceLeft", (left, 0.6, 0), (0.3, 1.2, 2 * end)),
+             ("FenceNear", ((right + left) / 2, 0.6, -end), (across, 1.2, 0.3)),
+             ("FenceFar", ((right + left) / 2, 0.6, end), (across, 1.2, 0.3))]
     return obj("Paddock", pos=(x, 0, z), rot=(0, yaw, 0), children=[
         obj(name, pos=at, comps=[{"type": "BoxCollider", "size": r3(size)}],
-            children=[part("Rail", (0, 0.3, 0), (max(size[0], 0.1), 0.12, max(size[2], 0.1)), (0.55, 0.4, 0.25)),
-                      part("Top", (0, -0.1, 0), (max(size[0], 0.1), 0.12, max(size[2], 0.1)), (0.55, 0.4, 0.25))])
+            children=[part(rail, (0, dy, 0), (size[0], 0.12, size[2]), (0.55, 0.4, 0.25))
+                      for rail, dy in (("UpperRail", 0.3), ("LowerRail", -0.1))])
         for name, at, size in sides])
 
 
 def side_pads(g):
     """Flat ground for the yard and the farm track: (x, z, radius)."""
     (x, z), _ = yard_place(g)
-    path = g["path"]
-    s = (path.at[1] + path.at[2]) / 2
-    tx, tz = beside(path, s, -TRACK_BESIDE)
+    (tx, tz), _ = track_place(g)
     return [(x, z, YARD_RADIUS), (tx, tz, 26.0)] + hazard_pads(g["level"], g)
 
 

@@ -26,13 +26,8 @@ def vehicle(i, v):
         for side, sx in (("L", x), ("R", -x)):
             name = f"Wheel{axle}{side}"
             wheel_refs.append("./" + name)
-            fields = {"type": "VehicleWheel", "radius": radius, "steer": axle < v["steer"],
-                      "drive": True, "brake": True}
-            fields.update(WHEEL_SUSPENSION)
-            fields.update(v["wheel"])
-            children.append(obj(name, pos=(sx, y, z), rot=(0, 0, 90),
-                                scale=(2 * radius, width, 2 * radius),
-                                comps=[fields, mesh("cylinder", (0.08, 0.08, 0.08))]))
+            children.append(wheel(name, (sx, y, z), radius, width, v["wheel"], steer=axle < v["steer"],
+                                  drive=True))
     length = size[2]
     children.append(obj("CarVolume", tag="Car", comps=[{
         "type": "BoxCollider", "isTrigger": True,
@@ -81,6 +76,15 @@ def vehicle(i, v):
                     "PARTICLS": [f"#sparkles{i}_{k}" for k in range(DELIVERY_SLOTS)],
                     "trolley": "#trolley", "light": f"#beam{i}", "cointext": "#coinCount"}],
                children=children)
+
+
+def wheel(name, pos, radius, width, tuning, steer, drive):
+    """A braked wheel with the common suspension and this vehicle's tuning of it."""
+    fields = {"type": "VehicleWheel", "radius": radius, "steer": steer, "drive": drive, "brake": True}
+    fields.update(WHEEL_SUSPENSION)
+    fields.update(tuning)
+    return obj(name, pos=pos, rot=(0, 0, 90), scale=(2 * radius, width, 2 * radius),
+               comps=[fields, mesh("cylinder", (0.08, 0.08, 0.08))])
 
 
 def tail_of(v):
@@ -181,8 +185,8 @@ CARGO = [  # saman: what each level loads
 ]
 
 
-TROLLEY_WHEEL = dict(radius=0.35, suspensionStiffness=30, friction=1.5, steer=False, drive=False,
-                     brake=True)
+TROLLEY_LENGTH = 3.0  # m of bed
+TROLLEY_WHEEL = dict(radius=0.35, width=0.25, tuning=dict(suspensionStiffness=30, friction=1.5))
 
 
 def trolley():
@@ -190,26 +194,23 @@ def trolley():
     waits, kinematic, at the level's attach point; its tow eye answers to a vehicle's hitch,
     and its hinge takes hold on the hitch's vehicle once hitched."""
     cargo = [obj(name, id=f"saman{i}", active=False, children=parts) for i, (name, parts) in enumerate(CARGO)]
-    wheels = []
-    for side, x in (("L", -1.0), ("R", 1.0)):
-        fields = {"type": "VehicleWheel"}
-        fields.update(WHEEL_SUSPENSION)
-        fields.update(TROLLEY_WHEEL)
-        wheels.append(obj(f"Wheel{side}", pos=(x, TROLLEY_WHEEL["radius"], 0), rot=(0, 0, 90),
-                          scale=(0.7, 0.25, 0.7), comps=[fields, mesh("cylinder", (0.08, 0.08, 0.08))]))
+    radius = TROLLEY_WHEEL["radius"]
+    wheels = [wheel(f"Wheel{side}", (x, radius, 0), radius, TROLLEY_WHEEL["width"], TROLLEY_WHEEL["tuning"],
+                    steer=False, drive=False) for side, x in (("L", -1.0), ("R", 1.0))]
+    bed_front = TROLLEY_LENGTH / 2
     return obj("Trolley", id="trolley", tag="trolley", pos=(0, 0, -300), comps=[
         {"type": "RigidBody", "mass": 700, "kinematic": True, "centerOfMass": [0, 0.45, 0.2]},
-        {"type": "BoxCollider", "size": [1.8, 0.6, 3.0], "center": [0, 0.85, 0]},
+        {"type": "BoxCollider", "size": [1.8, 0.6, TROLLEY_LENGTH], "center": [0, 0.85, 0]},
         # Free-rolling: no engine, and it brakes when the driver does.
         {"type": "VehicleController", "engineRunning": False, "engineTorque": 0, "maxSpeed": 120,
          "maxReverseSpeed": 30, "brakeTorque": 600, "maxSteerAngle": 0, "rollingResistance": 0.01,
          "wheels": ["./WheelL", "./WheelR"]},
         {"type": "HingeJoint", "anchor": [0, TOW_HEIGHT, TOW_EYE_AHEAD], "axis": [0, 1, 0]}],
-        children=[part("Bed", (0, 0.75, 0), (1.8, 0.3, 3.0), (0.5, 0.35, 0.2)),
-                  part("SideL", (-0.88, 1.0, 0), (0.06, 0.3, 3.0), (0.42, 0.3, 0.18)),
-                  part("SideR", (0.88, 1.0, 0), (0.06, 0.3, 3.0), (0.42, 0.3, 0.18)),
-                  part("Drawbar", (0, TOW_HEIGHT, 1.5 + (TOW_EYE_AHEAD - 1.5) / 2),
-                       (0.12, 0.12, TOW_EYE_AHEAD - 1.5), (0.15, 0.15, 0.15)),
+        children=[part("Bed", (0, 0.75, 0), (1.8, 0.3, TROLLEY_LENGTH), (0.5, 0.35, 0.2)),
+                  part("SideL", (-0.88, 1.0, 0), (0.06, 0.3, TROLLEY_LENGTH), (0.42, 0.3, 0.18)),
+                  part("SideR", (0.88, 1.0, 0), (0.06, 0.3, TROLLEY_LENGTH), (0.42, 0.3, 0.18)),
+                  part("Drawbar", (0, TOW_HEIGHT, (bed_front + TOW_EYE_AHEAD) / 2),
+                       (0.12, 0.12, TOW_EYE_AHEAD - bed_front), (0.15, 0.15, 0.15)),
                   part("Eye", (0, TOW_HEIGHT, TOW_EYE_AHEAD), (0.22, 0.1, 0.22), (0.15, 0.15, 0.15),
                        shape="cylinder"),
                   # What a vehicle's hitch answers to.
