@@ -40,19 +40,23 @@ DriveInput Autopilot::read(const VehicleController& vehicle) {
   const Vec3 here = car.position();
 
   // The first arrow not yet reached; one counts as reached when the car comes near it or
-  // has gone past it: beyond it along the leg from the arrow before, or, for the first,
-  // on the side of the point after it. (Judged by the point after, an arrow on a bend
-  // sharper than a right angle would count as passed before the car got there.)
+  // has gone past it along the way the route runs there: the leg from the arrow before, or,
+  // for the first, the leg on to the point after it. (Judged by the leg after, an arrow on
+  // a bend sharper than a right angle would count as passed before the car got there.)
   std::optional<Vec3> target;
   for (std::size_t i = 0; i < route.arrows.size() && !target; ++i) {
     GameObject& arrow = *route.arrows[i];
     if (reached(arrow)) continue;
     const Vec3 at = arrow.position();
-    std::optional<Vec3> after = route.destination;
-    if (i + 1 < route.arrows.size()) after = route.arrows[i + 1]->position();
+    std::optional<Vec3> way;
+    if (i > 0)
+      way = at - route.arrows[i - 1]->position();
+    else if (route.arrows.size() > 1)
+      way = route.arrows[1]->position() - at;
+    else if (route.destination)
+      way = *route.destination - at;
     const bool near = level(at - here).length() < kReachRadius;
-    const bool past = i > 0 ? level(here - at).dot(level(at - route.arrows[i - 1]->position())) > 0
-                            : after && level(here - at).dot(level(*after - at)) > 0;
+    const bool past = way && level(here - at).dot(level(*way)) > 0;
     if (near || past) {
       reached_.emplace_back(&arrow);
       continue;
