@@ -10,12 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.h"
-#include "engine/scene_loader.h"
-#include "platform/component.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/reflection.h"
+#include "engine/core/internal/engine.h"
+#include "engine/scene/internal/scene_loader.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
 
 namespace mh {
 namespace {

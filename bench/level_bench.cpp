@@ -13,12 +13,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/automation_driver.h"
+#include "app/driver/automation_driver.h"
 #include "app/game_start.h"
-#include "engine/engine.h"
-#include "platform/log.h"
-#include "shell/level_selection.h"
-#include "shell/vehicle_selection_n.h"
+#include "engine/core/internal/engine.h"
+#include "engine/core/log.h"
+#include "game/shell/level_selection.h"
+#include "game/shell/vehicle_selection_n.h"
 
 namespace mh {
 namespace {

@@ -13,14 +13,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.h"
-#include "engine/physics_world.h"
-#include "engine/scene_loader.h"
-#include "platform/game_object.h"
-#include "platform/log.h"
-#include "platform/rigid_body.h"
-#include "platform/time.h"
-#include "platform/vehicle_controller.h"
+#include "engine/core/internal/engine.h"
+#include "engine/physics/internal/physics_world.h"
+#include "engine/scene/internal/scene_loader.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/core/time.h"
+#include "engine/physics/vehicle_controller.h"
 
 namespace mh {
 namespace {

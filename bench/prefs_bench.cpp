@@ -10,8 +10,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/prefs_store.h"
-#include "platform/log.h"
+#include "engine/services/internal/prefs_store.h"
+#include "engine/core/log.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/driver_error.h"
-#include "app/ref_resolver.h"
-#include "engine/engine.h"
-#include "platform/collider.h"
-#include "platform/vehicle_controller.h"
+#include "app/driver/driver_error.h"
+#include "app/driver/ref_resolver.h"
+#include "engine/core/internal/engine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/vehicle_controller.h"
 
 namespace mh::app {
 namespace {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/game_object.h"
-#include "platform/handle.h"
-#include "platform/vehicle_input.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+#include "engine/physics/vehicle_input.h"
 
 namespace mh::engine {
 class Engine;

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/log.h"
+#include "engine/core/log.h"
 
 namespace mh::app {
 

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "app/options.h"
-#include "engine/engine.h"
-#include "engine/simulated_ad_network.h"
-#include "engine/simulated_app_services.h"
-#include "engine/simulated_consent.h"
+#include "engine/core/internal/engine.h"
+#include "engine/sdk/internal/simulated_ad_network.h"
+#include "engine/sdk/internal/simulated_app_services.h"
+#include "engine/sdk/internal/simulated_consent.h"
 
 namespace mh::app {
 

@@ -7,13 +7,13 @@
 #include <optional>
 #include <string>
 
-#include "app/automation_driver.h"
+#include "app/driver/automation_driver.h"
 #include "app/game_start.h"
-#include "engine/engine.h"
-#include "platform/app.h"
-#include "platform/log.h"
-#include "platform/scenes.h"
-#include "platform/time.h"
+#include "engine/core/internal/engine.h"
+#include "engine/services/app.h"
+#include "engine/core/log.h"
+#include "engine/scene/scenes.h"
+#include "engine/core/time.h"
 
 namespace mh::app {
 namespace {

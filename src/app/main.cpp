@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/automation_driver.h"
+#include "app/driver/automation_driver.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
 

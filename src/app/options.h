@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sdk_options.h"
+#include "engine/sdk/internal/sdk_options.h"
 
 namespace mh::app {
 

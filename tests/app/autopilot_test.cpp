@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/physics_scene.h"
-#include "platform/vehicle_controller.h"
+#include "engine/physics/physics_scene.h"
+#include "engine/physics/vehicle_controller.h"
 
 namespace mh {
 namespace {

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/engine.h"
-#include "platform/log.h"
+#include "engine/core/internal/engine.h"
+#include "engine/core/log.h"
 
 namespace mh::test {
 

@@ -1,0 +1,273 @@
+// The automation driver's command loop, and its commands about time, scenes, the app, the
+// log and the preference store.
+#include "app/driver/automation_driver.h"
+
+#include <unistd.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <iostream>
+
+#include "app/driver/driver_command.h"
+#include "app/game_start.h"
+#include "app/driver/ref_resolver.h"
+#include "app/driver/value_reader.h"
+#include "engine/scene/internal/field_json.h"
+#include "engine/services/internal/prefs_store.h"
+#include "engine/core/log.h"
+
+namespace mh::app {
+namespace {
+
+using nlohmann::json;
+
+// Game time is summed from 1/60 s steps: it reaches a wait's end within this.
+constexpr double kWaitTolerance = 1e-6;
+
+unsigned long long lastLogNumber() {
+  const auto lines = log::recent();
+  return lines.empty() ? 0 : lines.back().number;
+}
+
+/// The last error line written after line number `after`, for a reply.
+std::string lastErrorAfter(unsigned long long after) {
+  std::string text = "the scene was not loaded; see the log";
+  for (const auto& line : log::recent())
+    if (line.number > after && line.level == log::Level::error) text = line.text;
+  return text;
+}
+
+/// {"ok":..., then the fields}, "ok" first as people read it; text that is not UTF-8 is
+/// replaced rather than failing the reply.
+std::string replyLine(bool ok, const json& fields) {
+  std::string out = ok ? "{\"ok\":true" : "{\"ok\":false";
+  if (!fields.empty()) {
+    out += "," + fields.dump(-1, ' ', false, json::error_handler_t::replace).substr(1);
+  } else {
+    out += "}";
+  }
+  return out;
+}
+
+std::string sceneNames(const engine::SceneManager& scenes) {
+  std::string out;
+  for (const auto& e : scenes.buildList()) out += (out.empty() ? "" : ", ") + e.name;
+  return out;
+}
+
+}  // namespace
+
+std::string AutomationDriver::handle(std::string_view line) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  try {
+    json command;
+    try {
+      command = json::parse(line);
+    } catch (const json::parse_error& e) {
+      throw DriverError(std::string("malformed JSON: ") + e.what());
+    }
+    return replyLine(true, tidyNumbers(dispatch(command)));
+  } catch (const DriverError& e) {
+    return replyLine(false, {{"error", e.what()}});
+  } catch (const std::exception& e) {
+    // Not the command's fault: say so, and go on with the next one.
+    log::error(std::string("automation driver: ") + e.what());
+    return replyLine(false, {{"error", std::string("internal error: ") + e.what()}});
+  }
+}
+
+AutomationDriver::Reply AutomationDriver::dispatch(const json& command) {
+  struct Op {
+    const char* name;
+    std::vector<std::string> fields;
+    Reply (AutomationDriver::*run)(const Command&);
+  };
+  static const std::vector<Op> kOps = {
+      {"load", {"scene"}, &AutomationDriver::load},
+      {"step", {"frames"}, &AutomationDriver::step},
+      {"wait", {"seconds", "until"}, &AutomationDriver::wait},
+      {"call", {"ref", "arg"}, &AutomationDriver::call},
+      {"click", {"ref"}, &AutomationDriver::click},
+      {"get", {"ref"}, &AutomationDriver::get},
+      {"set", {"ref", "value"}, &AutomationDriver::set},
+      {"activate", {"ref", "value"}, &AutomationDriver::activate},
+      {"prefs", {"get", "set", "type", "value"}, &AutomationDriver::prefs},
+      {"teleport", {"ref", "to", "rotation", "velocity"}, &AutomationDriver::teleport},
+      {"drive", {"ref", "throttle", "brake", "steer", "release"}, &AutomationDriver::drive},
+      {"autopilot", {"value"}, &AutomationDriver::autopilot},
+      {"ads",
+       {"fill", "latency", "requests", "onScreen", "close", "reward"},
+       &AutomationDriver::ads},
+      {"app", {"event"}, &AutomationDriver::app},
+      {"log", {"since"}, &AutomationDriver::log},
+      {"quit", {}, &AutomationDriver::quit},
+  };
+  if (!command.is_object()) {
+    throw DriverError("expected a JSON object such as {\"op\":\"step\",\"frames\":1}, found " +
+                      engine::describeJson(command));
+  }
+  const auto opField = command.find("op");
+  if (opField == command.end()) throw DriverError("missing field \"op\"");
+  if (!opField->is_string()) {
+    throw DriverError("op: expected a string, found " + engine::describeJson(*opField));
+  }
+  const std::string name = opField->get<std::string>();
+  const Op* op = nullptr;
+  std::string names;
+  for (const Op& o : kOps) {
+    if (name == o.name) op = &o;
+    names += (names.empty() ? "" : ", ") + std::string(o.name);
+  }
+  if (!op) throw DriverError("unknown op \"" + name + "\"; the ops are " + names);
+  for (const auto& [key, _] : command.items()) {
+    if (key == "op" || std::find(op->fields.begin(), op->fields.end(), key) != op->fields.end())
+      continue;
+    std::string takes;
+    for (const auto& f : op->fields) takes += (takes.empty() ? "" : ", ") + f;
+    throw DriverError(name + ": unknown field \"" + key + "\"" +
+                      (takes.empty() ? " (it takes none)" : " (it takes " + takes + ")"));
+  }
+  return (this->*op->run)(Command(command, name));
+}
+
+AutomationDriver::Reply AutomationDriver::load(const Command& c) {
+  const std::string name = c.string("scene");
+  auto& scenes = engine_.scenes();
+  if (!scenes.indexOf(name)) {
+    throw DriverError("load: no scene named \"" + name + "\" in the build list (it has " +
+                      sceneNames(scenes) + ")");
+  }
+  // The load takes effect between frames, as at the end of one, so that a scene file that
+  // fails to load leaves the running scene exactly as it was.
+  const auto before = lastLogNumber();
+  if (!scenes.request(name) || !scenes.applyPending()) {
+    throw DriverError("load: " + lastErrorAfter(before));
+  }
+  engine_.runFrame();
+  return {{"scene", scenes.activeName()}, {"buildIndex", scenes.activeIndex()}};
+}
+
+AutomationDriver::Reply AutomationDriver::step(const Command& c) {
+  const long long frames = c.integer("frames", 0, INT_MAX);
+  for (long long i = 0; i < frames; ++i) engine_.runFrame();
+  return json::object();
+}
+
+AutomationDriver::Reply AutomationDriver::wait(const Command& c) {
+  const double seconds = c.number("seconds", 0, 1e9);
+  std::function<bool()> met;
+  if (const json* until = c.find("until")) {
+    if (!until->is_object() || !until->contains("ref") || !(*until)["ref"].is_string() ||
+        !until->contains("value")) {
+      throw c.wrong("until", "{\"ref\": REF, \"key\": KEY (optional), \"value\": VALUE}");
+    }
+    for (const auto& [key, _] : until->items())
+      if (key != "ref" && key != "key" && key != "value")
+        throw DriverError("wait: until: unknown field \"" + key + "\" (it takes ref, key, value)");
+    if (until->contains("key") && !(*until)["key"].is_string()) {
+      throw DriverError("wait: until: key: expected a string, found " +
+                        engine::describeJson((*until)["key"]));
+    }
+    const std::string ref = (*until)["ref"].get<std::string>();
+    const std::string key = until->value("key", "");
+    const json expected = (*until)["value"];
+    met = [this, ref, key, expected, hasKey = until->contains("key")] {
+      json v;
+      try {
+        v = readTarget(resolveRef(ref, engine_), engine_);
+      } catch (const NothingThereNow&) {
+        return false;
+      }
+      if (hasKey) {
+        if (!v.is_object() || !v.contains(key)) return false;
+        v = v[key];
+      }
+      return sameValue(v, expected);
+    };
+  }
+  const double start = engine_.time();
+  auto elapsed = [&] { return engine_.time() - start; };
+  auto timeIsUp = [&] { return elapsed() + kWaitTolerance >= seconds; };
+  bool done = met ? met() : timeIsUp();
+  while (!done && !timeIsUp()) {
+    const double before = engine_.time();
+    engine_.runFrame();
+    if (engine_.time() <= before) break;  // Time.timeScale is 0: no wait would ever end
+    done = met ? met() : timeIsUp();
+  }
+  // Shown to the nanosecond, so that 30 frames read 0.5 s rather than the sum's last bits.
+  return {{"value", done}, {"elapsed", std::round(elapsed() * 1e9) / 1e9}};
+}
+
+AutomationDriver::Reply AutomationDriver::app(const Command& c) {
+  const std::string event = c.string("event");
+  if (event != "background" && event != "foreground") {
+    throw c.wrong("event", "\"background\" or \"foreground\"");
+  }
+  engine_.appPause(event == "background");
+  return json::object();
+}
+
+AutomationDriver::Reply AutomationDriver::log(const Command& c) {
+  const double since = c.has("since") ? c.number("since", -1e12, 1e12) : 0;
+  json lines = json::array();
+  for (const auto& line : log::recent(since)) {
+    lines.push_back({{"level", line.level == log::Level::error ? "error" : "info"},
+                     {"text", line.text},
+                     {"t", line.time}});
+  }
+  return {{"value", lines}};
+}
+
+AutomationDriver::Reply AutomationDriver::quit(const Command&) {
+  quitting_ = true;
+  return json::object();
+}
+
+AutomationDriver::Reply AutomationDriver::prefs(const Command& c) {
+  const bool reading = c.has("get");
+  if (reading == c.has("set")) throw DriverError("prefs: give either \"get\" or \"set\" (the key)");
+  const std::string key = c.string(reading ? "get" : "set");
+  const std::string type = c.string("type");
+  if (type != "int" && type != "float") throw c.wrong("type", "\"int\" or \"float\"");
+  auto& store = engine_.prefs();
+  if (reading) {
+    if (c.has("value")) throw DriverError("prefs: \"value\" goes with \"set\", not \"get\"");
+    return {{"value", type == "int" ? json(store.getInt(key)) : json(store.getFloat(key))}};
+  }
+  if (type == "int") {
+    store.setInt(key, static_cast<int>(c.integer("value", INT_MIN, INT_MAX)));
+  } else {
+    store.setFloat(key, static_cast<float>(c.number("value", -FLT_MAX, FLT_MAX)));
+  }
+  return json::object();
+}
+
+int runAutomation(const Options& options) {
+  // The replies own standard output: whatever else writes there goes to standard error.
+  const int replyFd = dup(STDOUT_FILENO);
+  std::FILE* replies = replyFd >= 0 ? fdopen(replyFd, "w") : nullptr;
+  if (!replies || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+    std::perror("mudhaul: standard output");
+    return 1;
+  }
+  auto game = startGame(options);
+  if (!game) {
+    std::fclose(replies);
+    return 1;
+  }
+  game->engine->runFrame();
+  AutomationDriver driver(*game->engine, game->ads.get());
+  std::string line;
+  while (!driver.quitting() && std::getline(std::cin, line)) {
+    const std::string reply = driver.handle(line);
+    std::fputs(reply.c_str(), replies);
+    std::fputc('\n', replies);
+    std::fflush(replies);
+  }
+  std::fclose(replies);
+  return 0;
+}
+
+}  // namespace mh::app

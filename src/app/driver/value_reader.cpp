@@ -1,0 +1,191 @@
+#include "app/driver/value_reader.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "app/driver/driver_error.h"
+#include "app/driver/driver_statics.h"
+#include "engine/scene/internal/field_json.h"
+#include "engine/render/animator.h"
+#include "engine/audio/audio_source.h"
+#include "engine/ui/button.h"
+#include "engine/render/chase_camera.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/path_follower.h"
+#include "engine/render/renderer.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/physics/vehicle_controller.h"
+
+namespace mh::app {
+namespace {
+
+using nlohmann::json;
+
+/// The components' part of an object's value.
+void addComponentValues(const GameObject& o, json& out) {
+  if (const auto* t = o.getComponent<Text>()) out["text"] = t->text;
+  if (const auto* s = o.getComponent<Slider>()) {
+    out["value"] = s->value();
+    out["min"] = s->minValue;
+    out["max"] = s->maxValue;
+  }
+  if (const auto* b = o.getComponent<Button>()) out["interactable"] = b->interactable;
+  if (const auto* a = o.getComponent<AudioSource>()) {
+    out["playing"] = a->isPlaying();
+    out["volume"] = a->volume();
+  }
+  if (const auto* b = o.getComponent<RigidBody>()) {
+    out["drag"] = b->drag();
+    out["kinematic"] = b->isKinematic();
+    out["velocity"] = vectorValue(b->velocity());
+  }
+  if (const auto* c = o.getComponent<Collider>()) out["colliderEnabled"] = c->enabled();
+  if (const auto* v = o.getComponent<VehicleController>()) {
+    out["engineRunning"] = v->engineRunning();
+    out["engineTorque"] = v->engineTorque();
+    out["maxSpeed"] = v->maxSpeed();
+    out["speed"] = v->speed();
+  }
+  if (const auto* cam = o.getComponent<ChaseCamera>()) {
+    const VehicleController* target = cam->target().get();
+    out["cameraTarget"] = target ? json(target->gameObject().path()) : json(nullptr);
+  }
+  const Renderer* firstRenderer = nullptr;
+  if (const auto* r = o.getComponent<MeshRenderer>()) {
+    out["rendererEnabled"] = r->enabled();
+    firstRenderer = r;
+  }
+  if (const auto* r = o.getComponent<SkinnedMeshRenderer>()) {
+    out["skinnedRendererEnabled"] = r->enabled();
+    if (!firstRenderer) firstRenderer = r;
+  }
+  if (firstRenderer) {
+    const Vec2 offset = firstRenderer->mainTextureOffset();
+    out["mainTextureOffset"] = json::array({offset.x, offset.y});
+  }
+  if (const auto* a = o.getComponent<Animator>()) {
+    json bools = json::object();
+    for (const auto& [name, value] : a->bools()) bools[name] = value;
+    out["animator"] = bools;
+  }
+  if (const auto* p = o.getComponent<PathFollower>()) out["pathFollowerEnabled"] = p->enabled();
+}
+
+bool isFloatValue(double d) {
+  return std::isfinite(d) && static_cast<double>(static_cast<float>(d)) == d;
+}
+
+double shortestDecimal(float f) {
+  char buf[32];
+  const auto end = std::to_chars(buf, buf + sizeof buf, f).ptr;
+  double d = f;
+  std::from_chars(buf, end, d);
+  return d;
+}
+
+}  // namespace
+
+json vectorValue(const Vec3& v) {
+  return json::array({v.x, v.y, v.z});
+}
+
+json objectValue(const GameObject& o) {
+  json out = {{"name", o.name()},
+              {"path", o.path()},
+              {"parent", o.parent() ? json(o.parent()->path()) : json(nullptr)},
+              {"childCount", o.childCount()},
+              {"tag", o.tag()},
+              {"active", o.activeInHierarchy()},
+              {"activeSelf", o.activeSelf()},
+              {"position", vectorValue(o.position())},
+              {"rotation", vectorValue(o.rotation().toEuler())}};
+  addComponentValues(o, out);
+  return out;
+}
+
+json materialValue(const Material* m) {
+  if (!m) return nullptr;
+  json floats = json::object();
+  for (const auto& [name, value] : m->floats()) floats[name] = value;
+  return {{"name", m->name()}, {"floats", floats}};
+}
+
+json elementValue(const FieldInfo& f, Component& c, std::size_t i) {
+  switch (f.kind) {
+    case FieldKind::ObjectRef:
+    case FieldKind::ComponentRef: {
+      Tracked* t = f.getRef(c, i);
+      if (!t) return nullptr;
+      if (auto* o = dynamic_cast<GameObject*>(t)) return objectValue(*o);
+      return objectValue(static_cast<Component*>(t)->gameObject());
+    }
+    case FieldKind::MaterialRef:
+      return materialValue(static_cast<Material*>(f.getRef(c, i)));
+    default:
+      return engine::getElement(f, c, i);
+  }
+}
+
+json fieldValue(const FieldInfo& f, Component& c) {
+  if (!f.isArray) return elementValue(f, c, 0);
+  json out = json::array();
+  for (std::size_t i = 0; i < f.size(c); ++i) out.push_back(elementValue(f, c, i));
+  return out;
+}
+
+json readTarget(const Target& t, engine::Engine& engine) {
+  switch (t.kind) {
+    case Target::Kind::object:
+    case Target::Kind::component:
+      return objectValue(*t.object);
+    case Target::Kind::member:
+      if (!t.field) throw DriverError(t.text + " is a handler: use the call command");
+      return t.slot ? elementValue(*t.field, *t.component, *t.slot)
+                    : fieldValue(*t.field, *t.component);
+    case Target::Kind::gameStatic:
+      return readGameStatic(*t.gameStatic);
+    case Target::Kind::driverStatic:
+      return t.driverStatic->get(engine);
+  }
+  return nullptr;
+}
+
+json tidyNumbers(json value) {
+  if (value.is_number_float()) {
+    const double d = value.get<double>();
+    if (isFloatValue(d)) return shortestDecimal(static_cast<float>(d));
+    return value;
+  }
+  if (value.is_structured()) {
+    for (auto& item : value) item = tidyNumbers(std::move(item));
+  }
+  return value;
+}
+
+bool sameValue(const json& a, const json& b) {
+  if (a.is_number() && b.is_number()) {
+    const double x = a.get<double>(), y = b.get<double>();
+    const double scale = std::max({1.0, std::fabs(x), std::fabs(y)});
+    return std::fabs(x - y) <= 1e-6 * scale;
+  }
+  if (a.type() != b.type()) return false;
+  if (a.is_array()) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+      if (!sameValue(a[i], b[i])) return false;
+    return true;
+  }
+  if (a.is_object()) {
+    if (a.size() != b.size()) return false;
+    for (const auto& [key, item] : a.items()) {
+      const auto it = b.find(key);
+      if (it == b.end() || !sameValue(item, *it)) return false;
+    }
+    return true;
+  }
+  return a == b;
+}
+
+}  // namespace mh::app

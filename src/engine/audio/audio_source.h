@@ -1,0 +1,52 @@
+#pragma once
+// A sound source playing one generated clip. Every source is scaled by the global listener
+// volume (0..1), the game's sound volume.
+
+#include <string>
+
+#include "engine/core/component.h"
+
+namespace mh {
+
+template <class C> class Describe;
+
+class AudioSource final : public Component {
+ public:
+  static void describe(Describe<AudioSource>& d);
+
+  /// Plays from the start.
+  void play();
+  /// Stops where it is; play() starts from the start again.
+  void pause();
+  void stop();
+  [[nodiscard]] bool isPlaying() const noexcept { return playing_; }
+  [[nodiscard]] float volume() const noexcept { return volume_; }
+  /// Clamped to 0..1.
+  void setVolume(float v) noexcept;
+  /// Seconds played since the last play(); wraps for looping clips.
+  [[nodiscard]] double playTime() const noexcept;
+
+  void onEnable() override;
+  void onDisable() override;
+
+  std::string clip;          ///< generated clip: music, click, rain, horn, engine, fanfare, ...
+  bool loop = false;         ///< starts again at the end
+  bool playOnAwake = false;  ///< plays when the object becomes active
+
+ private:
+  friend class AudioSourceAccess;
+  float volume_ = 1;         // designer field "volume", 0..1
+  bool playing_ = false;
+  double startedAt_ = 0;     // game time of the last play()
+};
+
+namespace audio {
+/// The global listener volume, 0..1, that scales every source.
+[[nodiscard]] float listenerVolume() noexcept;
+/// Clamped to 0..1.
+void setListenerVolume(float volume) noexcept;
+/// Length of a generated clip, s (0 for an unknown name).
+[[nodiscard]] double clipLength(const std::string& clip) noexcept;
+}  // namespace audio
+
+}  // namespace mh

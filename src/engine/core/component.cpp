@@ -1,0 +1,82 @@
+#include "engine/core/component.h"
+
+#include "engine/core/internal/activation.h"
+#include "engine/core/internal/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+
+namespace mh {
+
+Component::~Component() = default;
+
+void Component::bind(GameObject& owner, const TypeInfo* type) noexcept {
+  owner_ = &owner;
+  state_.type = type;
+}
+
+std::string_view Component::typeName() const noexcept {
+  return state_.type ? std::string_view(state_.type->name) : std::string_view("Component");
+}
+
+void Component::setEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (!owner_ || !owner_->activeInHierarchy()) return;
+  if (enabled) {
+    engine::createComponent(*this);
+    engine::enableComponent(*this);
+  } else {
+    engine::disableComponent(*this);
+  }
+}
+
+void Component::startSequence(Sequence sequence) {
+  if (!owner_ || !owner_->activeInHierarchy()) {
+    log::error(std::string(typeName()) + ": a sequence cannot start while its object is inactive");
+    return;
+  }
+  engine::Engine::current().sequences().start(*this, std::move(sequence), "");
+}
+
+void Component::startSequence(std::string_view name) {
+  const SequenceInfo* info = state_.type ? state_.type->sequence(name) : nullptr;
+  if (!info) {
+    log::error(std::string(typeName()) + ": no sequence named \"" + std::string(name) + "\"");
+    return;
+  }
+  if (!owner_ || !owner_->activeInHierarchy()) {
+    log::error(std::string(typeName()) + "." + std::string(name) +
+               ": a sequence cannot start while its object is inactive");
+    return;
+  }
+  engine::Engine::current().sequences().start(*this, info->make(*this), std::string(name));
+}
+
+void Component::stopAllSequences() { engine::Engine::current().sequences().stopAll(*this); }
+
+void Component::invoke(std::string_view method, double delay) {
+  invokeRepeating(method, delay, 0);
+}
+
+void Component::invokeRepeating(std::string_view method, double delay, double rate) {
+  if (!state_.type || !state_.type->handler(method)) {
+    log::error(std::string(typeName()) + ": no method named \"" + std::string(method) +
+               "\" to schedule");
+    return;
+  }
+  auto& engine = engine::Engine::current();
+  engine.invokes().schedule(*this, std::string(method), engine.time() + delay, rate);
+}
+
+void Component::cancelInvoke(std::string_view method) {
+  engine::Engine::current().invokes().cancel(*this, method);
+}
+
+void Component::cancelInvoke() { engine::Engine::current().invokes().cancelAll(*this); }
+
+bool Component::isInvoking(std::string_view method) const {
+  return engine::Engine::current().invokes().pending(*this, method);
+}
+
+}  // namespace mh

@@ -1,0 +1,97 @@
+#pragma once
+// The base of every component. A component class overrides only the callbacks it needs.
+//
+// Lifecycle, per component:
+// - onCreate: once, when its object is first active in the hierarchy (even if the component
+//   itself is disabled); all components of a loaded scene are created before any is enabled.
+// - onEnable / onDisable: each time the component becomes effectively enabled (enabled and
+//   its object active in the hierarchy) or stops being so. Disabling through deactivation
+//   also stops the component's sequences.
+// - onStart: once, in the frame's update step, before its first onUpdate.
+// - onUpdate, onFixedUpdate, onLateUpdate: while effectively enabled, in the frame order:
+//   main-thread queue, fixed steps (onFixedUpdate, physics, trigger events), onStart then
+//   onUpdate, scheduled calls then sequences that are due, onLateUpdate, drawing, end of frame.
+// - onDestroy: when its object is removed at the end of a frame or by a scene load.
+// - onTriggerEnter / Stay / Exit, onCollisionEnter: physics events with the other collider,
+//   to the components of both objects; a handler may start a sequence (one per event).
+// - onAppPause(true) when the app goes to the background, (false) when it returns.
+// A callback that throws SceneFault is abandoned and logged; the rest of the game runs on.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/handle.h"
+#include "engine/core/sequence.h"
+
+namespace mh {
+
+class Collider;
+class GameObject;
+struct TypeInfo;
+
+class Component : public Tracked {
+ public:
+  Component() = default;
+  ~Component() override;
+
+  [[nodiscard]] GameObject& gameObject() const noexcept { return *owner_; }
+  /// The component's own flag; effective only while its object is active in the hierarchy.
+  [[nodiscard]] bool enabled() const noexcept { return enabled_; }
+  void setEnabled(bool enabled);
+  [[nodiscard]] bool isActiveAndEnabled() const noexcept { return effective_; }
+  /// The registered type name ("Gameplay", "AudioSource").
+  [[nodiscard]] std::string_view typeName() const noexcept;
+
+  // --- delayed sequences -------------------------------------------------------------------
+  /// Runs the sequence at once up to its first wait, then from the frame loop. A component
+  /// whose object is inactive cannot start one (logged, nothing happens).
+  void startSequence(Sequence sequence);
+  /// Starts the sequence registered under this name; an unknown name is logged.
+  void startSequence(std::string_view name);
+  void stopAllSequences();
+
+  // --- scheduled calls ---------------------------------------------------------------------
+  /// Runs the handler registered under `method` after `delay` s of game time.
+  void invoke(std::string_view method, double delay);
+  /// Runs it after `delay` s, then every `rate` s until cancelled.
+  void invokeRepeating(std::string_view method, double delay, double rate);
+  /// Removes the pending calls of this component with that name (all of them without one).
+  void cancelInvoke(std::string_view method);
+  void cancelInvoke();
+  [[nodiscard]] bool isInvoking(std::string_view method) const;
+
+  // --- callbacks (see the contract above) ----------------------------------------------------
+  virtual void onCreate() {}
+  virtual void onEnable() {}
+  virtual void onStart() {}
+  virtual void onUpdate() {}
+  virtual void onFixedUpdate() {}
+  virtual void onLateUpdate() {}
+  virtual void onDisable() {}
+  virtual void onDestroy() {}
+  virtual void onTriggerEnter(Collider&) {}
+  virtual void onTriggerStay(Collider&) {}
+  virtual void onTriggerExit(Collider&) {}
+  virtual void onCollisionEnter(Collider&) {}
+  virtual void onAppPause(bool /*paused*/) {}
+
+  // --- engine side ---------------------------------------------------------------------------
+  struct EngineState {
+    const TypeInfo* type = nullptr;
+    bool created = false;
+    bool started = false;
+    int slots[3] = {-1, -1, -1};  // places in the fixed, update and late lists; -1: not in it
+  };
+  EngineState& engineState() noexcept { return state_; }
+  void bind(GameObject& owner, const TypeInfo* type) noexcept;
+  void setEffective(bool effective) noexcept { effective_ = effective; }
+  void setEnabledRaw(bool enabled) noexcept { enabled_ = enabled; }
+
+ private:
+  bool enabled_ = true;
+  bool effective_ = false;
+  GameObject* owner_ = nullptr;
+  EngineState state_;
+};
+
+}  // namespace mh

@@ -1,0 +1,249 @@
+#include "engine/core/internal/engine.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <cassert>
+#include <cstdlib>
+
+#include "engine/core/internal/activation.h"
+#include "engine/core/internal/guard.h"
+#include "engine/physics/internal/physics_world.h"
+#include "engine/services/internal/prefs_store.h"
+#include "engine/core/component.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace mh::engine {
+namespace {
+
+Engine* gCurrent = nullptr;
+std::atomic<std::thread::id> gMainThread{};
+// Game-time comparisons allow for the rounding of summed 1/60 s steps.
+constexpr double kTimeEpsilon = 1e-7;
+
+int machineMemoryMB() {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || pageSize <= 0) return 0;
+  return static_cast<int>(static_cast<long long>(pages) * pageSize / (1024 * 1024));
+}
+
+template <class F>
+void forEachIn(const std::vector<std::unique_ptr<GameObject>>& objects, const F& visit) {
+  for (const auto& o : objects) {
+    visit(*o);
+    forEachIn(o->children(), visit);
+  }
+}
+
+}  // namespace
+
+std::filesystem::path defaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+    return std::filesystem::path(xdg) / "mudhaul";
+  if (const char* home = std::getenv("HOME"); home && *home)
+    return std::filesystem::path(home) / ".local" / "share" / "mudhaul";
+  return std::filesystem::current_path() / "mudhaul-data";
+}
+
+std::filesystem::path defaultAssetsDir() { return MUDHAUL_ASSETS_DIR; }
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+  assert(!gCurrent && "one engine at a time");
+  gCurrent = this;
+  gMainThread = std::this_thread::get_id();
+  if (options_.assetsDir.empty()) options_.assetsDir = defaultAssetsDir();
+  if (options_.dataDir.empty()) options_.dataDir = defaultDataDir();
+  deviceMemoryMB_ = options_.deviceMemoryMB > 0 ? options_.deviceMemoryMB : machineMemoryMB();
+  prefs_ = std::make_unique<PrefsStore>(options_.dataDir / "prefs.db");
+  physics_ = std::make_unique<PhysicsWorld>();
+  addSystem(*physics_);
+}
+
+Engine::~Engine() {
+  for (EngineSystem* s : systems_) s->sceneUnloading();
+  sequences_.clear();
+  invokes_.clear();
+  while (!roots_.empty()) {
+    destroyNow(*roots_.back());
+  }
+  updates_.clear();
+  materials_.clear();
+  gCurrent = nullptr;
+  gMainThread = std::thread::id();
+}
+
+Engine& Engine::current() {
+  assert(gCurrent && "no engine is running");
+  return *gCurrent;
+}
+
+bool Engine::exists() noexcept { return gCurrent != nullptr; }
+
+bool Engine::onMainThread() noexcept {
+  return gMainThread.load() == std::this_thread::get_id() && gCurrent != nullptr;
+}
+
+void Engine::runFrames(int count) {
+  for (int i = 0; i < count; ++i) runFrame();
+}
+
+void Engine::runFrame(double realDelta) {
+  delta_ = static_cast<float>(realDelta * timeScale_);
+  time_ += realDelta * timeScale_;
+  ++frame_;
+
+  drainMainThread();
+  for (EngineSystem* s : systems_) s->frameStart();
+
+  fixedAccumulator_ += realDelta * timeScale_;
+  while (fixedAccumulator_ + kTimeEpsilon >= mh::time::kFixedStep) {
+    fixedAccumulator_ -= mh::time::kFixedStep;
+    fixedStep();
+  }
+
+  startAndUpdate();
+  invokes_.runDue(time_ + kTimeEpsilon);
+  sequences_.resumeDue(time_ + kTimeEpsilon, frame_);
+  lateUpdate();
+  for (EngineSystem* s : systems_) s->frameEnd();
+  endOfFrame();
+}
+
+void Engine::drainMainThread() {
+  std::vector<std::function<void()>> work;
+  {
+    std::lock_guard lock(queueMutex_);
+    work.swap(queue_);
+  }
+  for (auto& w : work) guarded(nullptr, "main-thread callback", w);
+}
+
+void Engine::fixedStep() {
+  updates_.forEach(UpdateLists::kFixed,
+                   [](Component& c) { guarded(&c, "onFixedUpdate", [&] { c.onFixedUpdate(); }); });
+  for (EngineSystem* s : systems_) s->fixedStep(mh::time::kFixedStep);
+}
+
+void Engine::startAndUpdate() {
+  updates_.runStarts();
+  updates_.forEach(UpdateLists::kUpdate,
+                   [](Component& c) { guarded(&c, "onUpdate", [&] { c.onUpdate(); }); });
+}
+
+void Engine::lateUpdate() {
+  updates_.forEach(UpdateLists::kLate,
+                   [](Component& c) { guarded(&c, "onLateUpdate", [&] { c.onLateUpdate(); }); });
+}
+
+void Engine::appPause(bool paused) {
+  std::vector<Handle<Component>> targets;
+  forEachObject([&](GameObject& o) {
+    for (const auto& c : o.components())
+      if (c->isActiveAndEnabled()) targets.emplace_back(c.get());
+  });
+  for (auto& h : targets)
+    if (Component* c = h.get()) guarded(c, "onAppPause", [&] { c->onAppPause(paused); });
+}
+
+void Engine::endOfFrame() {
+  auto queued = std::move(destroyQueue_);
+  destroyQueue_.clear();
+  for (auto& h : queued)
+    if (GameObject* o = h.get()) destroyNow(*o);
+  scenes_.applyPending();
+}
+
+void Engine::queueDestroy(GameObject& object) { destroyQueue_.emplace_back(&object); }
+
+void Engine::destroyNow(GameObject& object) {
+  if (object.activeInHierarchy()) {
+    // Deactivate through the normal path so components are disabled and sequences stop.
+    const bool self = object.activeSelf();
+    object.setActive(false);
+    object.setActiveSelfRaw(self);
+  }
+  std::vector<Component*> dying;
+  std::function<void(GameObject&)> collect = [&](GameObject& o) {
+    for (const auto& c : o.components()) dying.push_back(c.get());
+    for (const auto& child : o.children()) collect(*child);
+  };
+  collect(object);
+  for (Component* c : dying) {
+    sequences_.stopAll(*c);
+    if (c->engineState().created) guarded(c, "onDestroy", [&] { c->onDestroy(); });
+  }
+  if (GameObject* p = object.parent()) {
+    p->releaseChild(object);  // the returned owner destroys the object here
+  } else {
+    releaseRoot(object);
+  }
+}
+
+GameObject& Engine::addRoot(std::unique_ptr<GameObject> object) {
+  GameObject& o = *object;
+  o.setInScene(true);
+  roots_.push_back(std::move(object));
+  refreshActivation({&o});
+  return o;
+}
+
+GameObject& Engine::createObject(std::string name) {
+  return addRoot(std::make_unique<GameObject>(std::move(name)));
+}
+
+std::unique_ptr<GameObject> Engine::releaseRoot(GameObject& object) {
+  auto it = std::find_if(roots_.begin(), roots_.end(),
+                         [&](const auto& r) { return r.get() == &object; });
+  if (it == roots_.end()) return nullptr;
+  auto owned = std::move(*it);
+  roots_.erase(it);
+  owned->setInScene(false);
+  return owned;
+}
+
+void Engine::adoptRoot(std::unique_ptr<GameObject> object) {
+  object->setParentPointer(nullptr);
+  object->setInScene(true);
+  roots_.push_back(std::move(object));
+}
+
+void Engine::forEachObject(const std::function<void(GameObject&)>& visit) const {
+  forEachIn(roots_, visit);
+}
+
+void Engine::replaceScene(LoadedScene scene, int buildIndex, std::string name) {
+  for (EngineSystem* s : systems_) s->sceneUnloading();
+  for (std::size_t i = roots_.size(); i-- > 0;) {
+    if (i < roots_.size() && !roots_[i]->survivesLoads()) destroyNow(*roots_[i]);
+  }
+  materials_ = std::move(scene.materials);
+  app_.sky = scene.sky;
+  scenes_.setActive(buildIndex, std::move(name));
+
+  // Every component of the new scene is created before any is enabled.
+  std::vector<GameObject*> added;
+  for (auto& r : scene.roots) {
+    added.push_back(r.get());
+    roots_.push_back(std::move(r));
+  }
+  for (GameObject* o : added) o->setInScene(true);
+  refreshActivation(added);
+  for (EngineSystem* s : systems_) s->sceneLoaded();
+}
+
+void Engine::addSystem(EngineSystem& system) { systems_.push_back(&system); }
+
+void Engine::removeSystem(EngineSystem& system) {
+  std::erase(systems_, &system);
+}
+
+void Engine::post(std::function<void()> work) {
+  std::lock_guard lock(queueMutex_);
+  queue_.push_back(std::move(work));
+}
+
+}  // namespace mh::engine

@@ -1,0 +1,87 @@
+#include "engine/core/internal/update_lists.h"
+
+#include <algorithm>
+
+#include "engine/core/internal/guard.h"
+#include "engine/core/reflection.h"
+
+namespace mh::engine {
+namespace {
+
+bool wants(const Component& c, UpdateLists::List list) {
+  const TypeInfo* t = const_cast<Component&>(c).engineState().type;
+  if (!t) return true;
+  switch (list) {
+    case UpdateLists::kFixed: return t->hasFixedUpdate;
+    case UpdateLists::kUpdate: return t->hasUpdate;
+    case UpdateLists::kLate: return t->hasLateUpdate;
+    case UpdateLists::kCount: break;
+  }
+  return false;
+}
+
+}  // namespace
+
+void UpdateLists::add(Component& c) {
+  if (c.engineState().started) {
+    insert(c);
+  } else {
+    startQueue_.emplace_back(&c);
+  }
+}
+
+void UpdateLists::insert(Component& c) {
+  auto& st = c.engineState();
+  for (int l = 0; l < kCount; ++l) {
+    if (st.slots[l] >= 0 || !wants(c, static_cast<List>(l))) continue;
+    st.slots[l] = static_cast<int>(lists_[l].size());
+    lists_[l].push_back(&c);
+  }
+}
+
+void UpdateLists::remove(Component& c) {
+  auto& st = c.engineState();
+  for (int l = 0; l < kCount; ++l) {
+    if (st.slots[l] < 0) continue;
+    lists_[l][static_cast<std::size_t>(st.slots[l])] = nullptr;
+    st.slots[l] = -1;
+    holes_[l] = true;
+  }
+}
+
+void UpdateLists::runStarts() {
+  // A start may enable further components; they start in this same pass.
+  while (!startQueue_.empty()) {
+    Handle<Component> h = startQueue_.front();
+    startQueue_.pop_front();
+    Component* c = h.get();
+    if (!c || c->engineState().started || !c->isActiveAndEnabled()) continue;
+    c->engineState().started = true;
+    guarded(c, "onStart", [&] { c->onStart(); });
+    if (c->isActiveAndEnabled()) insert(*c);
+  }
+}
+
+void UpdateLists::compact(List list) {
+  if (passDepth_ > 0 || !holes_[list]) return;
+  auto& items = lists_[list];
+  std::size_t out = 0;
+  for (Component* c : items) {
+    if (!c) continue;
+    c->engineState().slots[list] = static_cast<int>(out);
+    items[out++] = c;
+  }
+  items.resize(out);
+  holes_[list] = false;
+}
+
+void UpdateLists::clear() {
+  for (auto& l : lists_) {
+    for (Component* c : l)
+      if (c) std::fill(std::begin(c->engineState().slots), std::end(c->engineState().slots), -1);
+    l.clear();
+  }
+  startQueue_.clear();
+}
+
+}  // namespace mh::engine

@@ -1,0 +1,59 @@
+#include "engine/core/log.h"
+
+#include <cstdio>
+#include <deque>
+#include <mutex>
+
+#include "engine/core/internal/engine.h"
+
+namespace mh::log {
+namespace {
+
+constexpr std::size_t kRingSize = 4096;
+
+struct Ring {
+  std::mutex mutex;
+  std::deque<Line> lines;
+  bool echo = true;
+  unsigned long long written = 0;
+};
+
+Ring& ring() {
+  static Ring r;
+  return r;
+}
+
+void write(Level level, std::string_view text) {
+  // Worker threads log too; game time belongs to the main thread, so they stamp 0.
+  const double t = engine::Engine::onMainThread() ? engine::Engine::current().time() : 0;
+  Ring& r = ring();
+  std::lock_guard lock(r.mutex);
+  if (r.echo) {
+    std::fprintf(stderr, "[%s] %.*s\n", level == Level::error ? "error" : "info",
+                 static_cast<int>(text.size()), text.data());
+  }
+  r.lines.push_back({level, std::string(text), t, ++r.written});
+  if (r.lines.size() > kRingSize) r.lines.pop_front();
+}
+
+}  // namespace
+
+void info(std::string_view text) { write(Level::info, text); }
+void error(std::string_view text) { write(Level::error, text); }
+
+std::vector<Line> recent(double since) {
+  Ring& r = ring();
+  std::lock_guard lock(r.mutex);
+  std::vector<Line> out;
+  for (const Line& l : r.lines)
+    if (l.time >= since) out.push_back(l);
+  return out;
+}
+
+void setEcho(bool toStandardError) {
+  Ring& r = ring();
+  std::lock_guard lock(r.mutex);
+  r.echo = toStandardError;
+}
+
+}  // namespace mh::log

@@ -1,0 +1,110 @@
+#include "engine/physics/rigid_body.h"
+
+#include <cmath>
+
+#include "engine/core/internal/engine.h"
+#include "engine/physics/internal/physics_world.h"
+#include "engine/physics/character_controller.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+
+namespace mh {
+namespace {
+bool finite(const Vec3& v) noexcept {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+}  // namespace
+
+void RigidBody::describe(Describe<RigidBody>& d) {
+  d.field("mass", &RigidBody::mass_)
+      .field("drag", &RigidBody::drag_)
+      .field("angularDrag", &RigidBody::angularDrag_)
+      .field("kinematic", &RigidBody::kinematic_)
+      .field("useGravity", &RigidBody::useGravity_)
+      .field("centerOfMass", &RigidBody::centerOfMass_);
+  d.check([](const RigidBody& b) -> std::string {
+    // Written so that NaN and infinity fail too.
+    if (!(std::isfinite(b.mass_) && b.mass_ > 0)) return "mass: expected a finite number above 0 kg (a body physics must not move is kinematic)";
+    if (!(std::isfinite(b.drag_) && b.drag_ >= 0)) return "drag: expected 0 or more (1/s)";
+    if (!(std::isfinite(b.angularDrag_) && b.angularDrag_ >= 0)) return "angularDrag: expected 0 or more (1/s)";
+    return "";
+  });
+}
+
+Vec3 RigidBody::velocity() const noexcept {
+  return state_ && state_->body ? engine::fromBullet(state_->body->getLinearVelocity()) : velocity_;
+}
+
+void RigidBody::setVelocity(const Vec3& v) noexcept {
+  if (!finite(v)) {
+    log::error("RigidBody on " + gameObject().path() + ": a velocity that is not finite is ignored");
+    return;
+  }
+  if (state_ && state_->body) {
+    if (!state_->kinematic) state_->body->setLinearVelocity(engine::toBullet(v));
+  } else {
+    velocity_ = v;
+  }
+}
+
+Vec3 RigidBody::angularVelocity() const noexcept {
+  return state_ && state_->body ? engine::fromBullet(state_->body->getAngularVelocity())
+                                : angularVelocity_;
+}
+
+void RigidBody::setAngularVelocity(const Vec3& v) noexcept {
+  if (!finite(v)) {
+    log::error("RigidBody on " + gameObject().path() + ": an angular velocity that is not finite is ignored");
+    return;
+  }
+  if (state_ && state_->body) {
+    if (!state_->kinematic) state_->body->setAngularVelocity(engine::toBullet(v));
+  } else {
+    angularVelocity_ = v;
+  }
+}
+
+void RigidBody::setDrag(float drag) {
+  if (!(drag >= 0) || !std::isfinite(drag)) {
+    log::error("RigidBody on " + gameObject().path() + ": drag " + std::to_string(drag) +
+               " rejected, expected 0 or more; it stays " + std::to_string(drag_));
+    return;
+  }
+  drag_ = drag;
+}
+
+void RigidBody::setKinematic(bool kinematic) {
+  kinematic_ = kinematic;
+  if (state_ && state_->body) engine::Engine::current().physics().applyKinematic(*state_);
+}
+
+void RigidBody::teleport(const Vec3& position, const Quat& rotation, std::optional<Vec3> velocity) {
+  GameObject& o = gameObject();
+  o.setPosition(position);
+  o.setRotation(rotation.normalized());
+  if (state_ && state_->body) engine::Engine::current().physics().placeBody(*state_);
+  if (velocity) setVelocity(*velocity);
+}
+
+void RigidBody::onEnable() { engine::Engine::current().physics().add(*this); }
+
+void RigidBody::onDisable() { engine::Engine::current().physics().remove(*this); }
+
+namespace physics {
+void teleport(GameObject& object, const Vec3& position, const Quat& rotation,
+              std::optional<Vec3> velocity) {
+  if (auto* body = object.getComponent<RigidBody>()) {
+    body->teleport(position, rotation, velocity);
+  } else if (auto* character = object.getComponent<CharacterController>()) {
+    character->teleport(position, rotation);
+  } else {
+    object.setPosition(position);
+    object.setRotation(rotation.normalized());
+  }
+}
+}  // namespace physics
+
+MH_REGISTER_COMPONENT(RigidBody)
+
+}  // namespace mh

@@ -1,0 +1,39 @@
+#include <cmath>
+
+#include "engine/render/character_camera.h"
+
+#include "engine/render/internal/camera_follow.h"
+#include "engine/core/reflection.h"
+#include "engine/core/time.h"
+
+namespace mh {
+
+void CharacterCamera::describe(Describe<CharacterCamera>& d) {
+  d.field("target", &CharacterCamera::target)
+      .field("distance", &CharacterCamera::distance)
+      .field("height", &CharacterCamera::height)
+      .field("lookHeight", &CharacterCamera::lookHeight)
+      .field("followSpeed", &CharacterCamera::followSpeed);
+  d.check([](const CharacterCamera& c) -> std::string {
+    if (!(std::isfinite(c.distance) && c.distance >= 0)) return "distance: expected 0 m or more";
+    if (!(std::isfinite(c.followSpeed) && c.followSpeed > 0)) return "followSpeed: expected above 0 (1/s)";
+    return "";
+  });
+}
+
+void CharacterCamera::snap() {
+  if (GameObject* t = target.get())
+    engine::followTarget(gameObject(), *t, distance, height, lookHeight, followSpeed, 0, true);
+}
+
+void CharacterCamera::onEnable() { snap(); }
+
+void CharacterCamera::onLateUpdate() {
+  if (GameObject* t = target.get())
+    engine::followTarget(gameObject(), *t, distance, height, lookHeight, followSpeed,
+                         time::deltaTime(), false);
+}
+
+MH_REGISTER_COMPONENT(CharacterCamera)
+
+}  // namespace mh

@@ -1,0 +1,44 @@
+#include <cmath>
+
+#include "engine/render/chase_camera.h"
+
+#include "engine/render/internal/camera_follow.h"
+#include "engine/core/reflection.h"
+#include "engine/core/time.h"
+
+namespace mh {
+
+void ChaseCamera::describe(Describe<ChaseCamera>& d) {
+  d.field("target", &ChaseCamera::target_)
+      .field("distance", &ChaseCamera::distance)
+      .field("height", &ChaseCamera::height)
+      .field("lookHeight", &ChaseCamera::lookHeight)
+      .field("followSpeed", &ChaseCamera::followSpeed);
+  d.check([](const ChaseCamera& c) -> std::string {
+    if (!(std::isfinite(c.distance) && c.distance >= 0)) return "distance: expected 0 m or more";
+    if (!(std::isfinite(c.followSpeed) && c.followSpeed > 0)) return "followSpeed: expected above 0 (1/s)";
+    return "";
+  });
+}
+
+void ChaseCamera::setTarget(VehicleController* vehicle) {
+  target_ = vehicle;
+  if (isActiveAndEnabled()) snap();
+}
+
+void ChaseCamera::snap() {
+  if (VehicleController* t = target_.get())
+    engine::followTarget(gameObject(), t->gameObject(), distance, height, lookHeight, followSpeed, 0, true);
+}
+
+void ChaseCamera::onEnable() { snap(); }
+
+void ChaseCamera::onLateUpdate() {
+  if (VehicleController* t = target_.get())
+    engine::followTarget(gameObject(), t->gameObject(), distance, height, lookHeight, followSpeed,
+                         time::deltaTime(), false);
+}
+
+MH_REGISTER_COMPONENT(ChaseCamera)
+
+}  // namespace mh

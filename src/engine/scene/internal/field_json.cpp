@@ -1,0 +1,254 @@
+#include "engine/scene/internal/field_json.h"
+
+#include <climits>
+#include <cmath>
+
+namespace mh::engine {
+namespace {
+
+using nlohmann::json;
+
+bool readFloats(const json& v, float* out, std::size_t min, std::size_t max) {
+  if (!v.is_array() || v.size() < min || v.size() > max) return false;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    if (!v[i].is_number()) return false;
+    out[i] = v[i].get<float>();
+    if (!std::isfinite(out[i])) return false;
+  }
+  return true;
+}
+
+std::string expected(const char* what, const json& got) {
+  return std::string("expected ") + what + ", found " + describeJson(got);
+}
+
+}  // namespace
+
+std::string describeJson(const json& value) {
+  std::string s = value.dump();
+  if (s.size() > 60) s = s.substr(0, 57) + "...";
+  return s;
+}
+
+const char* kindName(FieldKind kind) noexcept {
+  switch (kind) {
+    case FieldKind::Int: return "an integer";
+    case FieldKind::Float: return "a number";
+    case FieldKind::Bool: return "true or false";
+    case FieldKind::String: return "a string";
+    case FieldKind::Vec2: return "a list of 2 numbers";
+    case FieldKind::Vec3: return "a list of 3 numbers";
+    case FieldKind::Color: return "a colour [r, g, b] or [r, g, b, a]";
+    case FieldKind::ObjectRef: return "a reference to an object (\"#id\" or a path), or null";
+    case FieldKind::ComponentRef: return "a reference to an object with the component, or null";
+    case FieldKind::MaterialRef: return "the name of a material of the scene, or null";
+    case FieldKind::Binding: return "a binding {target, component, handler, arg}";
+    case FieldKind::AdObject: return "an ad the game loads while it runs";
+  }
+  return "a value";
+}
+
+bool readVec3(const json& v, Vec3& out) {
+  float f[3];
+  if (!readFloats(v, f, 3, 3)) return false;
+  out = {f[0], f[1], f[2]};
+  return true;
+}
+
+std::string setElement(const FieldInfo& f, Component& c, std::size_t i, const json& v,
+                       const RefResolver& refs) {
+  switch (f.kind) {
+    case FieldKind::Int: {
+      if (!v.is_number_integer() || v.get<long long>() < INT_MIN || v.get<long long>() > INT_MAX)
+        return expected("a 32-bit integer", v);
+      *static_cast<int*>(f.element(c, i)) = v.get<int>();
+      return "";
+    }
+    case FieldKind::Float: {
+      if (!v.is_number() || !std::isfinite(v.get<double>())) return expected("a number", v);
+      *static_cast<float*>(f.element(c, i)) = v.get<float>();
+      return "";
+    }
+    case FieldKind::Bool:
+      if (!v.is_boolean()) return expected("true or false", v);
+      *static_cast<bool*>(f.element(c, i)) = v.get<bool>();
+      return "";
+    case FieldKind::String:
+      if (!v.is_string()) return expected("a string", v);
+      *static_cast<std::string*>(f.element(c, i)) = v.get<std::string>();
+      return "";
+    case FieldKind::Vec2: {
+      float x[2];
+      if (!readFloats(v, x, 2, 2)) return expected(kindName(f.kind), v);
+      *static_cast<Vec2*>(f.element(c, i)) = {x[0], x[1]};
+      return "";
+    }
+    case FieldKind::Vec3: {
+      Vec3 out;
+      if (!readVec3(v, out)) return expected(kindName(f.kind), v);
+      *static_cast<Vec3*>(f.element(c, i)) = out;
+      return "";
+    }
+    case FieldKind::Color: {
+      float x[4] = {1, 1, 1, 1};
+      if (!readFloats(v, x, 3, 4)) return expected(kindName(f.kind), v);
+      *static_cast<Color*>(f.element(c, i)) = {x[0], x[1], x[2], x[3]};
+      return "";
+    }
+    case FieldKind::ObjectRef:
+    case FieldKind::ComponentRef: {
+      if (v.is_null()) {
+        f.setRef(c, i, nullptr);
+        return "";
+      }
+      if (!v.is_string()) return expected(kindName(f.kind), v);
+      std::string error;
+      GameObject* o = refs.object(v.get<std::string>(), error);
+      if (!o) return error;
+      Tracked* target = o;
+      if (f.kind == FieldKind::ComponentRef) {
+        Component* comp = f.findOn(*o);
+        if (!comp) return "object " + o->path() + " has not the component this field needs";
+        target = comp;
+      }
+      if (!f.setRef(c, i, target)) return "the object is of the wrong type";
+      return "";
+    }
+    case FieldKind::MaterialRef: {
+      if (v.is_null()) {
+        f.setRef(c, i, nullptr);
+        return "";
+      }
+      if (!v.is_string()) return expected(kindName(f.kind), v);
+      std::string error;
+      Material* m = refs.material(v.get<std::string>(), error);
+      if (!m) return error;
+      f.setRef(c, i, m);
+      return "";
+    }
+    case FieldKind::Binding: {
+      if (!v.is_object() || !v.contains("target") || !v.contains("component") ||
+          !v.contains("handler") || !v["component"].is_string() || !v["handler"].is_string())
+        return expected(kindName(f.kind), v);
+      for (const auto& [key, _] : v.items())
+        if (key != "target" && key != "component" && key != "handler" && key != "arg")
+          return "unknown key \"" + key + "\" in a binding";
+      Binding b;
+      b.component = v["component"].get<std::string>();
+      b.handler = v["handler"].get<std::string>();
+      const TypeInfo* type = Registry::get().find(b.component);
+      if (!type) return "binding: unknown component type \"" + b.component + "\"";
+      const HandlerInfo* h = type->handler(b.handler);
+      if (!h) return "binding: " + b.component + " has no handler \"" + b.handler + "\"";
+      if (v.contains("arg")) {
+        const json& a = v["arg"];
+        if (h->arg == HandlerInfo::Arg::Int && a.is_number_integer()) b.arg = a.get<int>();
+        else if (h->arg == HandlerInfo::Arg::String && a.is_string()) b.arg = a.get<std::string>();
+        else
+          return "binding: " + b.component + "." + b.handler +
+                 (h->arg == HandlerInfo::Arg::None ? " takes no argument"
+                  : h->arg == HandlerInfo::Arg::Int ? " takes an integer argument"
+                                                    : " takes a string argument");
+      }
+      if (!v["target"].is_string()) return expected("a reference to the target object", v["target"]);
+      std::string error;
+      GameObject* o = refs.object(v["target"].get<std::string>(), error);
+      if (!o) return "binding target: " + error;
+      bool has = false;
+      for (const auto& comp : o->components()) has = has || comp->engineState().type == type;
+      if (!has) return "binding target " + o->path() + " has no " + b.component;
+      b.target = o;
+      *static_cast<Binding*>(f.element(c, i)) = std::move(b);
+      return "";
+    }
+    case FieldKind::AdObject:
+      return "holds an ad the game loads while it runs; it cannot be set";
+  }
+  return "unsupported field";
+}
+
+std::string setField(const FieldInfo& f, Component& c, const json& value, const RefResolver& refs) {
+  if (!f.isArray) return setElement(f, c, 0, value, refs);
+  if (!value.is_array()) return std::string("expected a list of ") + kindName(f.kind) + ", found " + describeJson(value);
+  if (value.size() < f.minSlots) {
+    return "expected at least " + std::to_string(f.minSlots) + " entries, found " +
+           std::to_string(value.size());
+  }
+  // A bad entry puts the old entries back, so that a rejected value changes nothing.
+  const std::size_t oldSize = f.size(c);
+  std::vector<json> old;
+  for (std::size_t i = 0; i < oldSize; ++i) old.push_back(getElement(f, c, i));
+  f.resize(c, value.size());
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    std::string e = setElement(f, c, i, value[i], refs);
+    if (!e.empty()) {
+      f.resize(c, oldSize);
+      for (std::size_t k = 0; k < oldSize; ++k) (void)setElement(f, c, k, old[k], refs);
+      return "entry " + std::to_string(i) + ": " + e;
+    }
+  }
+  return "";
+}
+
+json getElement(const FieldInfo& f, Component& c, std::size_t i) {
+  switch (f.kind) {
+    case FieldKind::Int: return *static_cast<int*>(f.element(c, i));
+    case FieldKind::Float: return *static_cast<float*>(f.element(c, i));
+    case FieldKind::Bool: return *static_cast<bool*>(f.element(c, i));
+    case FieldKind::String: return *static_cast<std::string*>(f.element(c, i));
+    case FieldKind::Vec2: {
+      const Vec2 v = *static_cast<Vec2*>(f.element(c, i));
+      return json::array({v.x, v.y});
+    }
+    case FieldKind::Vec3: {
+      const Vec3 v = *static_cast<Vec3*>(f.element(c, i));
+      return json::array({v.x, v.y, v.z});
+    }
+    case FieldKind::Color: {
+      const Color v = *static_cast<Color*>(f.element(c, i));
+      return json::array({v.r, v.g, v.b, v.a});
+    }
+    case FieldKind::ObjectRef:
+    case FieldKind::ComponentRef: {
+      Tracked* t = f.getRef(c, i);
+      if (!t) return nullptr;
+      if (auto* o = dynamic_cast<GameObject*>(t)) return o->path();
+      return static_cast<Component*>(t)->gameObject().path();
+    }
+    case FieldKind::MaterialRef: {
+      Tracked* t = f.getRef(c, i);
+      return t ? json(static_cast<Material*>(t)->name()) : json(nullptr);
+    }
+    case FieldKind::Binding: {
+      const Binding& b = *static_cast<Binding*>(f.element(c, i));
+      json out = {{"target", b.target ? json(b.target->path()) : json(nullptr)},
+                  {"component", b.component},
+                  {"handler", b.handler}};
+      if (const int* a = std::get_if<int>(&b.arg)) out["arg"] = *a;
+      if (const std::string* a = std::get_if<std::string>(&b.arg)) out["arg"] = *a;
+      return out;
+    }
+    case FieldKind::AdObject: {
+      const AdObjectView view = f.describeAd(c, i);
+      if (const auto* ad = std::get_if<ads::AdDescription>(&view)) {
+        return {{"format", ads::formatName(ad->format)}, {"adUnit", ad->adUnit},
+                {"loaded", ad->loaded}, {"canShow", ad->canShow}, {"onScreen", ad->onScreen}};
+      }
+      if (const auto* b = std::get_if<ads::BannerDescription>(&view)) {
+        return {{"adUnit", b->adUnit}, {"size", ads::sizeName(b->size)}, {"width", b->width},
+                {"position", ads::positionName(b->position)}, {"visible", b->visible}};
+      }
+      return nullptr;
+    }
+  }
+  return nullptr;
+}
+
+json getField(const FieldInfo& f, Component& c) {
+  if (!f.isArray) return getElement(f, c, 0);
+  json out = json::array();
+  for (std::size_t i = 0; i < f.size(c); ++i) out.push_back(getElement(f, c, i));
+  return out;
+}
+
+}  // namespace mh::engine

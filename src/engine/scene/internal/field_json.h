@@ -1,0 +1,38 @@
+#pragma once
+// Reading and writing reflected fields as JSON, shared by the scene loader and the
+// automation driver.
+
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/reflection.h"
+
+namespace mh::engine {
+
+/// Finds the target of a reference written in a scene ("#id" or a path of names), or the
+/// material with that name. Answers nullptr with `error` set when there is none.
+struct RefResolver {
+  std::function<GameObject*(const std::string& ref, std::string& error)> object;
+  std::function<Material*(const std::string& name, std::string& error)> material;
+};
+
+/// Stores `value` in element `i` of the field; answers what was wrong, or "".
+[[nodiscard]] std::string setElement(const FieldInfo& f, Component& c, std::size_t i,
+                                     const nlohmann::json& value, const RefResolver& refs);
+/// Stores a whole field (a list for arrays); answers what was wrong, or "". Nothing changes
+/// on an error.
+[[nodiscard]] std::string setField(const FieldInfo& f, Component& c, const nlohmann::json& value,
+                                   const RefResolver& refs);
+/// The element as JSON: numbers, bools, strings, lists for vectors and colours, the path of
+/// a referenced object, the name of a material, null for an empty reference.
+[[nodiscard]] nlohmann::json getElement(const FieldInfo& f, Component& c, std::size_t i);
+[[nodiscard]] nlohmann::json getField(const FieldInfo& f, Component& c);
+
+[[nodiscard]] const char* kindName(FieldKind kind) noexcept;
+[[nodiscard]] std::string describeJson(const nlohmann::json& value);
+
+bool readVec3(const nlohmann::json& v, Vec3& out);
+
+}  // namespace mh::engine

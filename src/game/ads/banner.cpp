@@ -1,0 +1,18 @@
+#include "game/ads/banner.h"
+
+#include "game/ads/hook_manager.h"
+#include "engine/core/reflection.h"
+
+namespace mh {
+
+void banner::describe(Describe<banner>&) {}
+MH_REGISTER_COMPONENT(banner)
+
+void banner::onEnable() {
+  AdsManager* ads = managerForHook("banner", "its banner");
+  if (!ads) return;
+  ads->showAdmobAdpativeBannerTop();
+  ads->hideAdmobBottomLeftBanner();
+}
+
+}  // namespace mh

@@ -1,0 +1,16 @@
+#include "game/ads/banner1.h"
+
+#include "game/ads/hook_manager.h"
+#include "engine/core/reflection.h"
+
+namespace mh {
+
+void banner1::describe(Describe<banner1>&) {}
+MH_REGISTER_COMPONENT(banner1)
+
+void banner1::onEnable() {
+  if (AdsManager* ads = managerForHook("banner1", "its banner"))
+    ads->showAdMobRectangleBannerBottomLeft();
+}
+
+}  // namespace mh

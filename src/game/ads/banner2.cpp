@@ -1,0 +1,15 @@
+#include "game/ads/banner2.h"
+
+#include "game/ads/hook_manager.h"
+#include "engine/core/reflection.h"
+
+namespace mh {
+
+void banner2::describe(Describe<banner2>&) {}
+MH_REGISTER_COMPONENT(banner2)
+
+void banner2::onEnable() {
+  if (AdsManager* ads = managerForHook("banner2", "its interstitial")) ads->showAdmobInterstitial();
+}
+
+}  // namespace mh

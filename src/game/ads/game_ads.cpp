@@ -1,0 +1,36 @@
+#include "game/ads/game_ads.h"
+
+#include "game/ads/hook_manager.h"
+#include "engine/core/reflection.h"
+
+namespace mh {
+
+namespace {
+
+/// From activation to the interstitial request, s of game time.
+constexpr double kInterstitialDelay = 0.5;
+
+}  // namespace
+
+void GameAds::describe(Describe<GameAds>& d) {
+  d.sequence("ADsDelay", &GameAds::ADsDelay);
+}
+MH_REGISTER_COMPONENT(GameAds)
+
+void GameAds::onEnable() {
+  if (AdsManager* ads = managerForHook("GameAds", "its banner"))
+    ads->showAdMobRectangleBannerBottomLeft();
+  startSequence("ADsDelay");
+}
+
+void GameAds::onDisable() {
+  // Nothing to hide without a manager (it goes last, when the app ends).
+  if (AdsManager::instance) AdsManager::instance->hideAdmobBottomLeftBanner();
+}
+
+Sequence GameAds::ADsDelay() {
+  co_await wait(kInterstitialDelay);
+  if (AdsManager* ads = managerForHook("GameAds", "its interstitial")) ads->showAdmobInterstitial();
+}
+
+}  // namespace mh

@@ -1,0 +1,30 @@
+#include "game/gameplay/animationtexture.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/reflection.h"
+#include "engine/render/renderer.h"
+#include "engine/core/time.h"
+
+namespace mh {
+
+void Animationtexture::describe(Describe<Animationtexture>& d) {
+  d.field("Animationspeed", &Animationtexture::Animationspeed);
+}
+
+void Animationtexture::onStart() {
+  if (!gameObject().getComponent<Renderer>())
+    log::error("Animationtexture on " + gameObject().path() +
+               ": no renderer on its object to scroll");
+}
+
+void Animationtexture::onLateUpdate() {
+  const float dt = time::deltaTime();
+  uvOffset = {uvOffset.x + Animationspeed.x * dt, uvOffset.y + Animationspeed.y * dt};
+  Renderer* renderer = gameObject().getComponent<Renderer>();
+  if (renderer && renderer->enabled()) renderer->material().setTextureOffset("_MainTex", uvOffset);
+}
+
+MH_REGISTER_COMPONENT(Animationtexture)
+
+}  // namespace mh

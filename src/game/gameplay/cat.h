@@ -1,0 +1,31 @@
+#pragma once
+// An animal by the road that starts walking its path when a "Coin"-tagged collider enters
+// this trigger volume: its animator's "Walk" turns on and its path follower is enabled.
+// Every such entry repeats both; nothing stops the animal again. The animal stands with its
+// path follower disabled until then.
+
+#include "engine/physics/collider.h"
+#include "engine/core/component.h"
+#include "engine/core/fault.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+
+namespace mh {
+
+template <class C>
+class Describe;
+
+class cat final : public Component {
+ public:
+  static void describe(Describe<cat>& d);
+
+  /// Warns when this object has no trigger volume to hear contacts with.
+  void onStart() override;
+  /// A "Coin" contact starts the animal.
+  void onTriggerEnter(Collider& other) override;
+
+  // --- scene data -------------------------------------------------------------------------------
+  Slots<Handle<GameObject>> cati;  ///< 0: the animal, with an animator and a path follower
+};
+
+}  // namespace mh

@@ -1,0 +1,38 @@
+#include "game/gameplay/cons.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/reflection.h"
+
+namespace mh {
+
+void cons::describe(Describe<cons>& d) {
+  d.field("Coins", &cons::Coins)
+      .field("Particles", &cons::Particles)
+      .field("sound", &cons::sound)
+      .field("Coin", &cons::Coin);
+  d.sequence("WAit", &cons::WAit);
+}
+
+void cons::onStart() {
+  physics::expectTriggerVolume(*this);
+}
+
+void cons::onTriggerEnter(Collider& other) {
+  if (!other.gameObject().compareTag("alid")) return;
+  Coins->setActive(false);
+  Particles->setActive(true);
+  sound->requireComponent<AudioSource>().play();
+  startSequence("WAit");
+}
+
+Sequence cons::WAit() {
+  co_await wait(kFlagAfter);
+  Coin = true;
+  co_await wait(kEndAfter);
+  Particles->setActive(false);
+  gameObject().setActive(false);
+}
+
+MH_REGISTER_COMPONENT(cons)
+
+}  // namespace mh

@@ -1,0 +1,214 @@
+#include "game/gameplay/man.h"
+
+#include "game/ads/ads_manager.h"
+#include "game/gameplay/gameplay.h"
+#include "engine/audio/audio_source.h"
+#include "engine/services/prefs.h"
+#include "engine/core/reflection.h"
+#include "engine/render/renderer.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/scenes.h"
+#include "game/shell/saved_settings.h"
+#include "game/shell/vehicle_selection_n.h"
+
+namespace mh {
+namespace {
+
+constexpr int kPausePanel = 0, kLoadingPanel = 1;  // `panels`
+constexpr double kLoadingBeforePause = 1.0;        // s
+constexpr double kLoadingBeforeLeaving = 1.5;      // s
+constexpr int kMinimumOnFootObjects = 7;
+
+AdsManager* liveAds() {
+  return AdsManager::instance.get();
+}
+
+std::string checkMan(const Man& m) {
+  for (std::size_t i = 0; i < m.partical.size(); ++i)
+    if (!m.partical.items()[i]) return "partical: entry " + std::to_string(i) + " is empty";
+  for (int slot : {kPausePanel, kLoadingPanel})
+    if (!m.panels.items().at(static_cast<std::size_t>(slot)))
+      return "panels: slot " + std::to_string(slot) + " is switched by the pause menu and is empty";
+  if (!m.DoorEnter || !m.DoorExit) return "DoorEnter, DoorExit: expected both buttons";
+  if (!m.ManMesh) return "ManMesh: expected the character's body";
+  if (!m.ManMesh->getComponent<SkinnedMeshRenderer>())
+    return "ManMesh: " + m.ManMesh->path() + " has no SkinnedMeshRenderer to hide the body with";
+  if (!m.ManCamera || !m.ManCanves || !m.canves)
+    return "ManCamera, ManCanves, canves: expected the on-foot camera and both canvases";
+  for (std::size_t i = 0; i < m.CarExitPosition.size(); ++i)
+    if (!m.CarExitPosition.items()[i])
+      return "CarExitPosition: the marker of vehicle " + std::to_string(i) + " is empty";
+  if (!m.musicslider || !m.soundSlider) return "musicslider, soundSlider: expected both sliders";
+  return "";
+}
+
+/// The rigid body of the vehicle being driven.
+RigidBody& selectedVehicleBody(Gameplay& gameplay) {
+  return gameplay.players[VehicleSelectionN::_index]->requireComponent<RigidBody>();
+}
+
+void restoreListenerVolume() {
+  audio::setListenerVolume(prefs::getFloat(saved::kVolume));
+}
+
+}  // namespace
+
+void Man::describe(Describe<Man>& d) {
+  d.field("partical", &Man::partical, kMinimumOnFootObjects)
+      .field("panels", &Man::panels, 2)
+      .field("lighting", &Man::lighting)
+      .field("DoorEnter", &Man::DoorEnter)
+      .field("DoorExit", &Man::DoorExit)
+      .field("ManMesh", &Man::ManMesh)
+      .field("ManCamera", &Man::ManCamera)
+      .field("ManCanves", &Man::ManCanves)
+      .field("canves", &Man::canves)
+      .field("CarExitPosition", &Man::CarExitPosition, 1)
+      .field("musicslider", &Man::musicslider)
+      .field("soundSlider", &Man::soundSlider);
+  d.handler("CarEnter", &Man::CarEnter)
+      .handler("CarExit", &Man::CarExit)
+      .handler("pause", &Man::pause)
+      .handler("RESUME", &Man::RESUME)
+      .handler("restart", &Man::restart)
+      .handler("HOME", &Man::HOME)
+      .handler("Gamemuisc", &Man::Gamemuisc)
+      .handler("GameSound", &Man::GameSound);
+  d.sequence("hdly", &Man::hdly).sequence("dlly", &Man::dlly).sequence("DLLLY", &Man::DLLLY);
+  d.instance(&Man::instance);
+  d.check(checkMan);
+}
+
+void Man::onCreate() {
+  instance = this;
+}
+
+void Man::onUpdate() { saved::syncVolumes(*soundSlider, *musicslider); }
+
+void Man::onTriggerStay(Collider& other) {
+  if (other.gameObject().compareTag("Car")) DoorEnter->setActive(true);
+}
+
+void Man::onTriggerExit(Collider& other) {
+  if (other.gameObject().compareTag("Car")) DoorEnter->setActive(false);
+}
+
+// Both view switches look up everything they touch before they change anything, so that a
+// fault of the scene (no level controller, a vehicle without a body or an exit marker) leaves
+// the view as it was instead of half switched.
+
+void Man::CarEnter() {
+  Gameplay& gameplay = *Gameplay::instance;
+  RigidBody& vehicle = selectedVehicleBody(gameplay);
+  GameObject& chaseCamera = *gameplay.rcccamera;
+  GameObject& vehicleCanvas = *gameplay.rcccanves;
+  SkinnedMeshRenderer& body = ManMesh->requireComponent<SkinnedMeshRenderer>();
+
+  DoorEnter->setActive(false);
+  body.setEnabled(false);
+  ManCamera->setActive(false);
+  ManCanves->setActive(false);
+  chaseCamera.setActive(true);
+  vehicleCanvas.setActive(true);
+  DoorExit->setActive(true);
+  canves->setActive(false);
+  for (const auto& object : partical) object->setActive(false);
+  vehicle.setKinematic(false);
+}
+
+void Man::CarExit() {
+  Gameplay& gameplay = *Gameplay::instance;
+  RigidBody& vehicle = selectedVehicleBody(gameplay);
+  const GameObject& exitMarker = *CarExitPosition[VehicleSelectionN::_index];
+  GameObject& missionPanel = *gameplay.panels[Gameplay::kMissionPanel];
+  GameObject& chaseCamera = *gameplay.rcccamera;
+  GameObject& vehicleCanvas = *gameplay.rcccanves;
+  GameObject& windscreenOverlay = *gameplay.IMAGE;
+  SkinnedMeshRenderer& body = ManMesh->requireComponent<SkinnedMeshRenderer>();
+
+  DoorExit->setActive(false);
+  // Flicked on and off within this step, so never seen; what switching it on starts runs.
+  missionPanel.setActive(true);
+  gameObject().setPosition(exitMarker.position());
+  gameObject().setRotation(exitMarker.rotation());
+  missionPanel.setActive(false);
+  body.setEnabled(true);
+  ManCamera->setActive(true);
+  ManCanves->setActive(true);
+  chaseCamera.setActive(false);
+  vehicleCanvas.setActive(false);
+  canves->setActive(true);
+  for (const auto& object : partical) object->setActive(true);
+  vehicle.setKinematic(true);
+  windscreenOverlay.setActive(false);
+}
+
+void Man::pause() {
+  startSequence(hdly());
+  if (AdsManager* a = liveAds()) {
+    a->hideAdmobTopRightBanner();
+    a->showAdmobInterstitial();
+  }
+}
+
+Sequence Man::hdly() {
+  panels[kLoadingPanel]->setActive(true);
+  co_await wait(kLoadingBeforePause);
+  Gameplay& gameplay = *Gameplay::instance;
+  panels[kLoadingPanel]->setActive(false);
+  gameplay.MUSIC[Gameplay::kPlayOnly]->setActive(false);
+  gameplay.BG_SOUND->pause();
+  panels[kPausePanel]->setActive(true);
+  if (AdsManager* a = liveAds()) a->showAdMobRectangleBannerBottomLeft();
+  audio::setListenerVolume(0);
+}
+
+void Man::RESUME() {
+  panels[kPausePanel]->setActive(false);
+  if (AdsManager* a = liveAds()) {
+    a->hideAdmobBottomLeftBanner();
+    a->hideAdmobTopBanner();
+    a->showAdMobBannerTopRight();
+  }
+  restoreListenerVolume();
+  Gameplay::instance->BG_SOUND->play();
+}
+
+void Man::restart() {
+  startSequence(dlly());
+}
+
+Sequence Man::dlly() {
+  if (AdsManager* a = liveAds()) a->showAdmobInterstitial();
+  panels[kLoadingPanel]->setActive(true);
+  if (AdsManager* a = liveAds()) a->showAdMobRectangleBannerBottomLeft();
+  co_await wait(kLoadingBeforeLeaving);
+  restoreListenerVolume();
+  scenes::load(scenes::activeBuildIndex());
+}
+
+void Man::HOME() {
+  startSequence(DLLLY());
+}
+
+Sequence Man::DLLLY() {
+  if (AdsManager* a = liveAds()) a->showAdmobInterstitial();
+  panels[kLoadingPanel]->setActive(true);
+  if (AdsManager* a = liveAds()) {
+    a->showAdMobRectangleBannerBottomLeft();
+    a->hideAdmobBottomLeftBanner();
+  }
+  co_await wait(kLoadingBeforeLeaving);
+  restoreListenerVolume();
+  scenes::load(saved::kGameplayToMainMenu);
+}
+
+void Man::Gamemuisc() {
+  Gameplay::instance->BG_SOUND->setVolume(saved::storeMusicVolume(*musicslider));
+}
+
+void Man::GameSound() { saved::storeSoundVolume(*soundSlider); }
+
+MH_REGISTER_COMPONENT(Man)
+
+}  // namespace mh

@@ -1,0 +1,41 @@
+#include "game/gameplay/timeeefail.h"
+
+#include "game/gameplay/timer.h"
+#include "engine/core/reflection.h"
+#include "engine/core/time.h"
+
+namespace mh {
+
+void TIMEEEFAIL::describe(Describe<TIMEEEFAIL>& d) {
+  d.field("timeText", &TIMEEEFAIL::timeText)
+      .field("timeTaken", &TIMEEEFAIL::timeTaken)
+      .field("isTimerRunning", &TIMEEEFAIL::isTimerRunning);
+  d.handler("StartGB", &TIMEEEFAIL::StartGB).handler("Failgb", &TIMEEEFAIL::Failgb);
+  d.instance(&TIMEEEFAIL::instance);
+  d.check([](const TIMEEEFAIL& t) -> std::string {
+    return t.timeText ? "" : "timeText: the failure panel's label is written and is empty";
+  });
+}
+
+void TIMEEEFAIL::onStart() {
+  instance = this;
+}
+
+void TIMEEEFAIL::onUpdate() {
+  if (isTimerRunning) {
+    level_time::add(timeTaken, compensation_, time::deltaTime());
+  }
+}
+
+void TIMEEEFAIL::StartGB() {
+  isTimerRunning = false;
+}
+
+void TIMEEEFAIL::Failgb() {
+  isTimerRunning = true;
+  timeText->text = level_time::label(timeTaken);
+}
+
+MH_REGISTER_COMPONENT(TIMEEEFAIL)
+
+}  // namespace mh

@@ -1,0 +1,16 @@
+#include "game/shell/coinspass.h"
+
+#include "engine/core/reflection.h"
+#include "game/shell/saved_settings.h"
+
+namespace mh {
+
+void coinspass::describe(Describe<coinspass>&) {}
+
+void coinspass::onEnable() {
+  saved::grantCoins(saved::kLevelGrant);
+}
+
+MH_REGISTER_COMPONENT(coinspass)
+
+}  // namespace mh

@@ -1,0 +1,16 @@
+#include "game/shell/coinspass1.h"
+
+#include "engine/core/reflection.h"
+#include "game/shell/saved_settings.h"
+
+namespace mh {
+
+void coinspass1::describe(Describe<coinspass1>&) {}
+
+void coinspass1::onEnable() {
+  saved::grantCoins(saved::kBonusGrant);
+}
+
+MH_REGISTER_COMPONENT(coinspass1)
+
+}  // namespace mh

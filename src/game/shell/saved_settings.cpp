@@ -1,0 +1,76 @@
+#include "game/shell/saved_settings.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/fault.h"
+#include "engine/services/prefs.h"
+#include "engine/ui/slider.h"
+
+namespace mh::saved {
+
+bool isSet(std::string_view key) {
+  return prefs::getInt(key) == 1;
+}
+
+void runFirstRunSetup() {
+  if (isSet(kOnce1)) {
+    return;
+  }
+  prefs::setFloat(kVolume, 1.0f);
+  prefs::setFloat(kMusicVolume, 1.0f);
+  prefs::setInt(kOnce1, 1);
+}
+
+int coinBalance() {
+  return prefs::getInt(kTotalCash);
+}
+
+std::string coinText() {
+  return std::to_string(coinBalance());
+}
+
+void grantCoins(int amount) {
+  prefs::setInt(kTotalCash, saturatingAdd(coinBalance(), amount));
+}
+
+bool spendCoins(int price) {
+  const int balance = coinBalance();
+  if (balance < price) {
+    return false;
+  }
+  prefs::setInt(kTotalCash, saturatingSub(balance, price));
+  return true;
+}
+
+bool vehicleOwned(int index) {
+  return isSet(prefs::indexed(kVehiclePrefix, index));
+}
+
+void markVehicleOwned(int index) {
+  prefs::setInt(prefs::indexed(kVehiclePrefix, index), 1);
+}
+
+bool levelCompleted(int index) {
+  return isSet(prefs::indexed(kLevelPrefix, index));
+}
+
+void markLevelCompleted(int index) {
+  prefs::setInt(prefs::indexed(kLevelPrefix, index), 1);
+}
+
+void syncVolumes(Slider& sound, Slider& music) {
+  sound.setValue(prefs::getFloat(kVolume));
+  music.setValue(prefs::getFloat(kMusicVolume));
+  audio::setListenerVolume(prefs::getFloat(kVolume));
+}
+
+void storeSoundVolume(const Slider& sound) {
+  prefs::setFloat(kVolume, sound.value());
+  audio::setListenerVolume(sound.value());
+}
+
+float storeMusicVolume(const Slider& music) {
+  prefs::setFloat(kMusicVolume, music.value());
+  return music.value();
+}
+
+}  // namespace mh::saved

@@ -1,0 +1,721 @@
+#include "engine/services/internal/prefs_store.h"
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+
+namespace mh::engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr fs::perms kReadOnlyFolder = fs::perms::owner_read | fs::perms::owner_exec |
+                                      fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec;
+constexpr fs::perms kReadOnlyFile =
+    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+// Exit status of a child that could not become an ordinary user.
+constexpr int kCannotDropPrivileges = 77;
+constexpr uid_t kNobody = 65534;
+
+std::string readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& file, std::string_view bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+fs::path withSuffix(const fs::path& file, std::string_view suffix) {
+  fs::path result = file;
+  result += suffix;
+  return result;
+}
+
+std::string quoted(const fs::path& file) { return "'" + file.string() + "'"; }
+
+bool contains(const std::string& text, std::string_view part) {
+  return text.find(part) != std::string::npos;
+}
+
+// The first column of the first row of `sql`, run on `file` by a connection of the test's own.
+std::string querySql(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* statement = nullptr;
+  std::string result;
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+      sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_text(statement, 0)) {
+    result = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return result;
+}
+
+// Runs `sql` on `file` (a rollback-journal database of the test's own making).
+void runSql(const fs::path& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  char* message = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK)
+      << (message ? message : "");
+  sqlite3_free(message);
+  sqlite3_close(db);
+}
+
+// A store file as the store leaves it, closed cleanly, with a few keys.
+void writeSoundStore(const fs::path& file) {
+  PrefsStore store(file);
+  for (int i = 0; i < 20; ++i) store.setInt("level" + std::to_string(i), 1);
+  store.setInt("TotalCash", 1500);
+  store.setFloat("Volume", 0.5f);
+}
+
+// Local time as the store stamps damaged copies, `offset` seconds from now.
+std::string stampIn(int offset) {
+  const std::time_t when = std::time(nullptr) + offset;
+  std::tm local{};
+  localtime_r(&when, &local);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &local);
+  return buffer;
+}
+
+// Makes this process an ordinary user, for whom file permissions hold (for root they do not).
+bool becomeOrdinaryUser() {
+  if (geteuid() != 0) return true;
+  return setgroups(0, nullptr) == 0 && setgid(kNobody) == 0 && setuid(kNobody) == 0;
+}
+
+// Runs `body` in a forked child and returns its wait status. The child never returns into
+// GoogleTest: it ends with _exit, with status 1 if an expectation failed (printed as usual).
+int runInChild(const std::function<void()>& body) {
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    body();
+    std::fflush(nullptr);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+bool exitedWith(int status, int code) { return WIFEXITED(status) && WEXITSTATUS(status) == code; }
+
+// While it lives no file may grow or be written, as on a full disk (this holds for root too).
+class FullDisk {
+ public:
+  FullDisk() {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved_;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+  }
+  ~FullDisk() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+  FullDisk(const FullDisk&) = delete;
+  FullDisk& operator=(const FullDisk&) = delete;
+
+ private:
+  rlimit saved_{};                    // the limit to restore
+  void (*previous_)(int) = SIG_DFL;  // the SIGXFSZ handler to restore
+};
+
+class PrefsStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log::setEcho(false);
+    std::string pattern = (fs::temp_directory_path() / "mudhaul-prefs-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    file_ = dir_ / "prefs.db";
+  }
+
+  void TearDown() override {
+    std::error_code ec;
+    fs::permissions(dir_, fs::perms::owner_all, ec);  // a test may have made it read-only
+    fs::remove_all(dir_, ec);
+    log::setEcho(true);
+  }
+
+  // The error lines logged about this test's folder, oldest first.
+  [[nodiscard]] std::vector<std::string> errors() const {
+    std::vector<std::string> found;
+    for (const log::Line& line : log::recent()) {
+      if (line.level == log::Level::error && contains(line.text, dir_.string())) {
+        found.push_back(line.text);
+      }
+    }
+    return found;
+  }
+
+  // The copies of damaged files in the test's folder, by name.
+  [[nodiscard]] std::vector<fs::path> damagedCopies() const {
+    std::vector<fs::path> found;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir_)) {
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with("prefs.db.damaged-") && !name.ends_with("-wal")) {
+        found.push_back(entry.path());
+      }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+
+  fs::path dir_;   // the test's own temporary folder
+  fs::path file_;  // the store's file in it
+};
+
+// --- reads and writes ------------------------------------------------------------------------
+
+TEST_F(PrefsStoreTest, KeyNeverWrittenReadsZero) {
+  PrefsStore store(file_);
+  EXPECT_EQ(store.getInt("TotalCash"), 0);
+  EXPECT_EQ(store.getFloat("Volume"), 0.0f);
+  EXPECT_EQ(store.getInt(""), 0);
+  EXPECT_EQ(store.size(), 0u);  // reading adds no key
+  EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(PrefsStoreTest, WriteIsSeenByTheNextReadAndTheLastWriteWins) {
+  PrefsStore store(file_);
+  store.setInt("Vehicle3", 0);
+  store.setInt("Vehicle3", 1);
+  store.setFloat("musicVolume", 1.0f);
+  store.setFloat("musicVolume", 0.25f);
+  EXPECT_EQ(store.getInt("Vehicle3"), 1);
+  EXPECT_EQ(store.getFloat("musicVolume"), 0.25f);
+  EXPECT_EQ(store.size(), 2u);
+}
+
+TEST_F(PrefsStoreTest, KeysAreCaseSensitive) {
+  {
+    PrefsStore store(file_);
+    store.setInt("Volume", 7);
+    EXPECT_EQ(store.getInt("volume"), 0);
+    EXPECT_EQ(store.getInt("VOLUME"), 0);
+    store.setInt("volume", 3);
+    EXPECT_EQ(store.getInt("Volume"), 7);
+    EXPECT_EQ(store.getInt("volume"), 3);
+  }
+  PrefsStore reopened(file_);
+  EXPECT_EQ(reopened.getInt("Volume"), 7);
+  EXPECT_EQ(reopened.getInt("volume"), 3);
+  EXPECT_EQ(reopened.size(), 2u);
+}
+
+TEST_F(PrefsStoreTest, ReopenFindsEveryIntIncludingTheExtremes) {
+  const std::vector<std::pair<std::string, int>> values = {
+      {"TotalCash", 125000}, {"Once1", 1},         {"MyControl", 0},
+      {"debt", -1},          {"low", -987654321},  {"min", INT_MIN},
+      {"max", INT_MAX},
+  };
+  {
+    PrefsStore store(file_);
+    for (const auto& [key, value] : values) store.setInt(key, value);
+  }
+  PrefsStore reopened(file_);
+  EXPECT_EQ(reopened.size(), values.size());
+  for (const auto& [key, value] : values) EXPECT_EQ(reopened.getInt(key), value) << key;
+  EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(PrefsStoreTest, ReopenFindsEveryFloatBitForBit) {
+  const std::vector<float> values = {
+      1.0f,     0.1f,     1.0f / 3.0f, -0.0f,   std::numeric_limits<float>::denorm_min(),
+      FLT_MIN,  -FLT_MIN, FLT_MAX,     -FLT_MAX, std::numeric_limits<float>::infinity(),
+      -std::numeric_limits<float>::infinity(),  16777217.0f, 0.7f,
+  };
+  {
+    PrefsStore store(file_);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      store.setFloat("f" + std::to_string(i), values[i]);
+    }
+  }
+  PrefsStore reopened(file_);
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(reopened.getFloat("f" + std::to_string(i))),
+              std::bit_cast<std::uint32_t>(values[i]))
+        << "value " << values[i];
+  }
+  // A float with no fraction stays a float key on disk.
+  EXPECT_EQ(querySql(file_, "SELECT typeof(value) FROM prefs WHERE key = 'f0'"), "real");
+}
+
+TEST_F(PrefsStoreTest, UnusualKeysRoundTrip) {
+  const std::vector<std::string> keys = {"", "clé du cœur", std::string("a\0b", 3), "a",
+                                         std::string(1000, 'k'), "Vehicle12"};
+  {
+    PrefsStore store(file_);
+    for (std::size_t i = 0; i < keys.size(); ++i) store.setInt(keys[i], static_cast<int>(i) + 1);
+  }
+  PrefsStore reopened(file_);
+  EXPECT_EQ(reopened.size(), keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    EXPECT_EQ(reopened.getInt(keys[i]), static_cast<int>(i) + 1) << "key #" << i;
+  }
+}
+
+// --- types -----------------------------------------------------------------------------------
+
+TEST_F(PrefsStoreTest, KeyTakesTheTypeOfItsLastWriteAcrossReopen) {
+  {
+    PrefsStore store(file_);
+    store.setInt("Volume", 1);
+    store.setFloat("Volume", 0.25f);
+    store.setFloat("TotalCash", 2.0f);
+    store.setInt("TotalCash", 3);
+  }
+  PrefsStore reopened(file_);
+  EXPECT_EQ(reopened.getFloat("Volume"), 0.25f);
+  EXPECT_EQ(reopened.getInt("Volume"), 0);
+  EXPECT_EQ(reopened.getInt("TotalCash"), 3);
+  EXPECT_EQ(querySql(file_, "SELECT typeof(value) FROM prefs WHERE key = 'Volume'"), "real");
+  EXPECT_EQ(querySql(file_, "SELECT typeof(value) FROM prefs WHERE key = 'TotalCash'"),
+            "integer");
+}
+
+TEST_F(PrefsStoreTest, IntKeyReadAsFloatIsTheNearestFloat) {
+  PrefsStore store(file_);
+  store.setInt("one", 1);
+  store.setInt("minus", -7);
+  store.setInt("big", 16777217);  // 2^24 + 1 has no float of its own
+  store.setInt("max", INT_MAX);
+  EXPECT_EQ(store.getFloat("one"), 1.0f);
+  EXPECT_EQ(store.getFloat("minus"), -7.0f);
+  EXPECT_EQ(store.getFloat("big"), 16777216.0f);
+  EXPECT_EQ(store.getFloat("max"), 2147483648.0f);
+}
+
+TEST_F(PrefsStoreTest, FloatKeyReadAsIntIsTruncatedAndClamped) {
+  PrefsStore store(file_);
+  store.setFloat("up", 2.9f);
+  store.setFloat("down", -2.9f);
+  store.setFloat("huge", 1e20f);
+  store.setFloat("tiny", -1e20f);
+  store.setFloat("inf", std::numeric_limits<float>::infinity());
+  store.setFloat("edge", -2147483648.0f);
+  EXPECT_EQ(store.getInt("up"), 2);
+  EXPECT_EQ(store.getInt("down"), -2);
+  EXPECT_EQ(store.getInt("huge"), INT_MAX);
+  EXPECT_EQ(store.getInt("tiny"), INT_MIN);
+  EXPECT_EQ(store.getInt("inf"), INT_MAX);
+  EXPECT_EQ(store.getInt("edge"), INT_MIN);
+}
+
+TEST_F(PrefsStoreTest, NaNIsKeptInMemoryLoggedAndNotSaved) {
+  {
+    PrefsStore store(file_);
+    store.setFloat("Volume", 0.5f);
+    store.setFloat("Volume", std::numeric_limits<float>::quiet_NaN());
+    EXPECT_TRUE(std::isnan(store.getFloat("Volume")));
+    EXPECT_EQ(store.getInt("Volume"), 0);
+    const std::vector<std::string> logged = errors();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_TRUE(contains(logged[0], "NaN")) << logged[0];
+    EXPECT_TRUE(contains(logged[0], "'Volume'")) << logged[0];
+  }
+  PrefsStore reopened(file_);
+  EXPECT_EQ(reopened.getFloat("Volume"), 0.5f);  // the last value that could be saved
+}
+
+// --- the file --------------------------------------------------------------------------------
+
+TEST_F(PrefsStoreTest, CreatesMissingParentFolders) {
+  const fs::path file = dir_ / "share" / "mudhaul" / "prefs.db";
+  {
+    PrefsStore store(file);
+    store.setInt("accept", 1);
+  }
+  EXPECT_TRUE(fs::is_regular_file(file));
+  PrefsStore reopened(file);
+  EXPECT_EQ(reopened.getInt("accept"), 1);
+  EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(PrefsStoreTest, KeepsAWriteAheadLogWhileOpenAndFoldsItInOnClose) {
+  {
+    PrefsStore store(file_);
+    store.setInt("Once1", 1);
+    EXPECT_EQ(querySql(file_, "PRAGMA journal_mode"), "wal");
+    EXPECT_TRUE(fs::exists(withSuffix(file_, "-wal")));
+  }
+  EXPECT_FALSE(fs::exists(withSuffix(file_, "-wal")));  // the database was closed
+  EXPECT_EQ(querySql(file_, "SELECT value FROM prefs WHERE key = 'Once1'"), "1");
+}
+
+// --- durability --------------------------------------------------------------------------------
+
+constexpr int kKilledKeys = 150;
+
+void writeManyKeys(PrefsStore& store) {
+  for (int i = 0; i < kKilledKeys; ++i) {
+    store.setInt("level" + std::to_string(i), i + 1);
+    store.setFloat("speed" + std::to_string(i), static_cast<float>(i) * 0.1f);
+  }
+}
+
+void expectManyKeys(const PrefsStore& store) {
+  EXPECT_EQ(store.size(), 2u * kKilledKeys);
+  for (int i = 0; i < kKilledKeys; ++i) {
+    EXPECT_EQ(store.getInt("level" + std::to_string(i)), i + 1) << i;
+    EXPECT_EQ(store.getFloat("speed" + std::to_string(i)), static_cast<float>(i) * 0.1f) << i;
+  }
+}
+
+TEST_F(PrefsStoreTest, EveryWriteSurvivesTheProcessKillingItselfRightAfter) {
+  const int status = runInChild([&] {
+    PrefsStore store(file_);
+    writeManyKeys(store);
+    std::raise(SIGKILL);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  EXPECT_TRUE(fs::exists(withSuffix(file_, "-wal")));  // never closed: recovery reads the log
+  PrefsStore reopened(file_);
+  expectManyKeys(reopened);
+  EXPECT_TRUE(errors().empty());
+}
+
+TEST_F(PrefsStoreTest, EveryWriteSurvivesTheProcessBeingKilledRightAfter) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ready[0]);
+    PrefsStore store(file_);
+    writeManyKeys(store);
+    const char done = 'w';
+    if (write(ready[1], &done, 1) != 1) _exit(2);
+    for (;;) pause();  // waits for SIGKILL
+  }
+  close(ready[1]);
+  char done = 0;
+  ASSERT_EQ(read(ready[0], &done, 1), 1);
+  close(ready[0]);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  PrefsStore reopened(file_);
+  expectManyKeys(reopened);
+}
+
+// --- damaged files -------------------------------------------------------------------------
+
+struct DamageCase {
+  const char* name;                             // test name
+  std::function<void(const fs::path&)> damage;  // writes the damaged file
+  const char* reason;                           // part of the reason the log must give
+};
+
+const DamageCase kDamageCases[] = {
+    {"RandomBytes",
+     [](const fs::path& file) {
+       std::mt19937 random(12345);
+       std::string bytes(8192, '\0');
+       for (char& c : bytes) c = static_cast<char>(random());
+       writeBytes(file, bytes);
+     },
+     "not a database"},
+    {"TextFile",
+     [](const fs::path& file) { writeBytes(file, "Volume=1\nTotalCash=1500\n"); },
+     "not a database"},
+    {"TruncatedHeader",
+     [](const fs::path& file) {
+       writeSoundStore(file);
+       writeBytes(file, readBytes(file).substr(0, 50));
+     },
+     "malformed"},
+    {"TruncatedPages",
+     [](const fs::path& file) {
+       writeSoundStore(file);
+       writeBytes(file, readBytes(file).substr(0, 4096));
+     },
+     "malformed"},
+    {"CorruptTablePage",
+     [](const fs::path& file) {
+       writeSoundStore(file);
+       std::string bytes = readBytes(file);
+       ASSERT_GE(bytes.size(), 8192u);
+       std::fill(bytes.begin() + 4096, bytes.begin() + 4096 + 64, '\xff');
+       writeBytes(file, bytes);
+     },
+     "integrity check: *** in database main *** Page 2"},
+    {"OtherAppsDatabase",
+     [](const fs::path& file) {
+       runSql(file, "CREATE TABLE scores (player TEXT, points INTEGER);"
+                    "INSERT INTO scores VALUES ('ann', 10)");
+     },
+     "no table 'prefs'"},
+    {"TableOfOtherColumns",
+     [](const fs::path& file) {
+       runSql(file, "CREATE TABLE prefs (name TEXT, amount REAL);"
+                    "INSERT INTO prefs VALUES ('Volume', 1.0)");
+     },
+     "table 'prefs' has columns (name TEXT, amount REAL)"},
+    {"TableOfOtherTypes",
+     [](const fs::path& file) {
+       runSql(file, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
+     },
+     "table 'prefs' has columns (key TEXT PRIMARY KEY, value INTEGER)"},
+    {"TextValue",
+     [](const fs::path& file) {
+       runSql(file, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                    "INSERT INTO prefs VALUES ('Volume', 'loud')");
+     },
+     "'Volume' holds a value that is neither int nor float"},
+    {"IntBeyond32Bits",
+     [](const fs::path& file) {
+       runSql(file, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+                    "INSERT INTO prefs VALUES ('TotalCash', 10000000000)");
+     },
+     "'TotalCash' holds 10000000000, beyond 32 bits"},
+};
+
+void PrintTo(const DamageCase& damage, std::ostream* out) { *out << damage.name; }
+
+class DamagedFileTest : public PrefsStoreTest,
+                        public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DamagedFileTest, IsMovedAsideWithOneErrorAndTheStoreStartsOnDefaults) {
+  GetParam().damage(file_);
+  ASSERT_FALSE(HasFatalFailure());
+  const std::string damagedBytes = readBytes(file_);
+  const std::size_t errorsBefore = errors().size();  // none: making a sound store logs none
+  {
+    PrefsStore store(file_);
+    EXPECT_EQ(store.size(), 0u);
+    EXPECT_EQ(store.getInt("TotalCash"), 0);
+    EXPECT_EQ(store.getFloat("Volume"), 0.0f);
+    store.setInt("TotalCash", 900);
+    store.setFloat("Volume", 0.75f);
+  }
+  const std::vector<fs::path> copies = damagedCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_TRUE(std::regex_match(copies[0].filename().string(),
+                               std::regex(R"(prefs\.db\.damaged-\d{8}-\d{6})")))
+      << copies[0];
+  EXPECT_TRUE(readBytes(copies[0]) == damagedBytes);  // kept as it was
+
+  const std::vector<std::string> logged = errors();
+  ASSERT_EQ(logged.size(), errorsBefore + 1);
+  const std::string& line = logged.back();
+  EXPECT_TRUE(contains(line, quoted(file_))) << line;
+  EXPECT_TRUE(contains(line, quoted(copies[0]))) << line;
+  EXPECT_TRUE(contains(line, GetParam().reason)) << line;
+
+  PrefsStore reopened(file_);
+  EXPECT_EQ(reopened.getInt("TotalCash"), 900);
+  EXPECT_EQ(reopened.getFloat("Volume"), 0.75f);
+  EXPECT_EQ(errors().size(), errorsBefore + 1);  // the fresh file is sound
+  EXPECT_EQ(damagedCopies().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DamagedFileTest, ::testing::ValuesIn(kDamageCases),
+                         [](const ::testing::TestParamInfo<DamageCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(PrefsStoreTest, DamagedFilesWriteAheadLogGoesAsideWithIt) {
+  writeBytes(file_, "not a database");
+  writeBytes(withSuffix(file_, "-wal"), "not a log either");
+  {
+    PrefsStore store(file_);
+    store.setInt("TotalCash", 10);
+  }
+  const std::vector<fs::path> copies = damagedCopies();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(readBytes(withSuffix(copies[0], "-wal")), "not a log either");
+  PrefsStore reopened(file_);
+  EXPECT_EQ(reopened.getInt("TotalCash"), 10);
+  EXPECT_EQ(errors().size(), 1u);
+}
+
+TEST_F(PrefsStoreTest, DamagedCopyTakesACounterWhenItsNameIsTaken) {
+  // Copies stamped with this second and the next few exist already.
+  for (int second = 0; second < 5; ++second) {
+    writeBytes(dir_ / ("prefs.db.damaged-" + stampIn(second)), "an older copy");
+  }
+  writeBytes(file_, "not a database");
+  PrefsStore store(file_);
+  const std::vector<fs::path> copies = damagedCopies();
+  ASSERT_EQ(copies.size(), 6u);
+  int newCopies = 0;
+  for (const fs::path& copy : copies) {
+    if (readBytes(copy) == "an older copy") continue;
+    ++newCopies;
+    EXPECT_TRUE(std::regex_match(copy.filename().string(),
+                                 std::regex(R"(prefs\.db\.damaged-\d{8}-\d{6}-1)")))
+        << copy;
+    EXPECT_EQ(readBytes(copy), "not a database");
+  }
+  EXPECT_EQ(newCopies, 1);
+  EXPECT_EQ(errors().size(), 1u);
+}
+
+TEST_F(PrefsStoreTest, DamageTwiceKeepsBothCopies) {
+  writeBytes(file_, "first damage");
+  { PrefsStore store(file_); }
+  writeBytes(file_, "second damage");
+  { PrefsStore store(file_); }
+  const std::vector<fs::path> copies = damagedCopies();
+  ASSERT_EQ(copies.size(), 2u);
+  std::vector<std::string> kept = {readBytes(copies[0]), readBytes(copies[1])};
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<std::string>{"first damage", "second damage"}));
+  EXPECT_EQ(errors().size(), 2u);
+}
+
+TEST_F(PrefsStoreTest, EmptyFileIsAFreshDatabaseNotDamage) {
+  writeBytes(file_, "");
+  {
+    PrefsStore store(file_);
+    store.setInt("accept", 1);
+  }
+  EXPECT_TRUE(damagedCopies().empty());
+  EXPECT_TRUE(errors().empty());
+  PrefsStore reopened(file_);
+  EXPECT_EQ(reopened.getInt("accept"), 1);
+}
+
+// --- storage that cannot be written -------------------------------------------------------
+
+TEST_F(PrefsStoreTest, FolderThatCannotBeCreatedKeepsEverythingInMemory) {
+  writeBytes(dir_ / "data", "a file where the folder should be");
+  const fs::path file = dir_ / "data" / "prefs.db";
+  PrefsStore store(file);
+  std::vector<std::string> logged = errors();
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_TRUE(contains(logged[0], quoted(file))) << logged[0];
+  EXPECT_TRUE(contains(logged[0], "memory only")) << logged[0];
+  store.setInt("TotalCash", 900);
+  store.setFloat("Volume", 0.3f);
+  EXPECT_EQ(store.getInt("TotalCash"), 900);
+  EXPECT_EQ(store.getFloat("Volume"), 0.3f);
+  EXPECT_EQ(errors().size(), 1u);  // told once, not at every write
+  EXPECT_EQ(readBytes(dir_ / "data"), "a file where the folder should be");
+}
+
+TEST_F(PrefsStoreTest, ReadOnlyFolderWithoutDatabaseKeepsEverythingInMemory) {
+  fs::permissions(dir_, kReadOnlyFolder);
+  const int status = runInChild([&] {
+    if (!becomeOrdinaryUser()) _exit(kCannotDropPrivileges);
+    PrefsStore store(file_);
+    const std::vector<std::string> logged = errors();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_TRUE(contains(logged[0], quoted(file_))) << logged[0];
+    EXPECT_TRUE(contains(logged[0], "memory only")) << logged[0];
+    store.setInt("TotalCash", 900);
+    EXPECT_EQ(store.getInt("TotalCash"), 900);
+    EXPECT_EQ(errors().size(), 1u);
+  });
+  if (exitedWith(status, kCannotDropPrivileges)) GTEST_SKIP() << "cannot drop root's rights";
+  EXPECT_TRUE(exitedWith(status, 0)) << "status " << status;
+  EXPECT_FALSE(fs::exists(file_));
+}
+
+TEST_F(PrefsStoreTest, ReadOnlyFolderWithDatabaseReadsItAndKeepsWritesInMemory) {
+  writeSoundStore(file_);
+  fs::permissions(dir_, kReadOnlyFolder);
+  const int status = runInChild([&] {
+    if (!becomeOrdinaryUser()) _exit(kCannotDropPrivileges);
+    PrefsStore store(file_);
+    const std::vector<std::string> logged = errors();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_TRUE(contains(logged[0], "read 22 settings")) << logged[0];
+    EXPECT_EQ(store.getInt("TotalCash"), 1500);
+    EXPECT_EQ(store.getFloat("Volume"), 0.5f);
+    store.setInt("TotalCash", 100);
+    EXPECT_EQ(store.getInt("TotalCash"), 100);
+    EXPECT_EQ(errors().size(), 1u);
+  });
+  if (exitedWith(status, kCannotDropPrivileges)) GTEST_SKIP() << "cannot drop root's rights";
+  EXPECT_TRUE(exitedWith(status, 0)) << "status " << status;
+  fs::permissions(dir_, fs::perms::owner_all);
+  EXPECT_TRUE(damagedCopies().empty());  // unwritable is not damaged
+  PrefsStore reopened(file_);
+  EXPECT_EQ(reopened.getInt("TotalCash"), 1500);
+}
+
+TEST_F(PrefsStoreTest, UnwritableFileLogsEachFailedWriteAndKeepsItInMemory) {
+  writeSoundStore(file_);
+  fs::permissions(file_, kReadOnlyFile);
+  fs::permissions(dir_, fs::perms::all);  // the folder stays writable, for the child too
+  const int status = runInChild([&] {
+    if (!becomeOrdinaryUser()) _exit(kCannotDropPrivileges);
+    PrefsStore store(file_);
+    EXPECT_TRUE(errors().empty());
+    EXPECT_EQ(store.getInt("TotalCash"), 1500);
+    store.setInt("TotalCash", 100);
+    store.setFloat("musicVolume", 0.5f);
+    EXPECT_EQ(store.getInt("TotalCash"), 100);
+    EXPECT_EQ(store.getFloat("musicVolume"), 0.5f);
+    const std::vector<std::string> logged = errors();
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_TRUE(contains(logged[0], "could not save 'TotalCash'")) << logged[0];
+    EXPECT_TRUE(contains(logged[0], "readonly")) << logged[0];  // SQLite's own message
+    EXPECT_TRUE(contains(logged[1], "could not save 'musicVolume'")) << logged[1];
+  });
+  if (exitedWith(status, kCannotDropPrivileges)) GTEST_SKIP() << "cannot drop root's rights";
+  EXPECT_TRUE(exitedWith(status, 0)) << "status " << status;
+  fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
+  PrefsStore reopened(file_);
+  EXPECT_EQ(reopened.getInt("TotalCash"), 1500);
+  EXPECT_EQ(reopened.getFloat("musicVolume"), 0.0f);
+}
+
+TEST_F(PrefsStoreTest, WriteOnAFullDiskIsLoggedAndKeptInMemory) {
+  {
+    PrefsStore store(file_);
+    store.setInt("Vehicle0", 1);
+    {
+      const FullDisk full;
+      store.setInt("TotalCash", 2500);
+    }
+    EXPECT_EQ(store.getInt("TotalCash"), 2500);
+    const std::vector<std::string> logged = errors();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_TRUE(contains(logged[0], "could not save 'TotalCash'")) << logged[0];
+    store.setFloat("Volume", 0.5f);  // the disk has room again
+    EXPECT_EQ(errors().size(), 1u);
+  }
+  PrefsStore reopened(file_);
+  EXPECT_EQ(reopened.getInt("Vehicle0"), 1);
+  EXPECT_EQ(reopened.getFloat("Volume"), 0.5f);
+  EXPECT_EQ(reopened.getInt("TotalCash"), 0);  // never reached the disk
+}
+
+}  // namespace
+}  // namespace mh::engine
