@@ -5,6 +5,7 @@
 
 #include "app/driver/driver_error.h"
 #include "app/driver/value_reader.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/scene/internal/field_json.h"
 #include "engine/services/app.h"
 #include "engine/physics/vehicle_input.h"

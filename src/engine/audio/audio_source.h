@@ -41,10 +41,6 @@ class AudioSource final : public Component {
 };
 
 namespace audio {
-/// The global listener volume, 0..1, that scales every source.
-[[nodiscard]] float listenerVolume() noexcept;
-/// Clamped to 0..1.
-void setListenerVolume(float volume) noexcept;
 /// Length of a generated clip, s (0 for an unknown name).
 [[nodiscard]] double clipLength(const std::string& clip) noexcept;
 }  // namespace audio

@@ -1,6 +1,8 @@
 #include "engine/render/renderer.h"
 
 #include "engine/core/reflection.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
 
 namespace mh {
 
@@ -41,12 +43,7 @@ void Renderer::describeRenderer(Describe<C>& d) {
   d.check([](const C& r) { return checkMesh(r); });
 }
 
-void MeshRenderer::describe(Describe<MeshRenderer>& d) { describeRenderer(d); }
-void SkinnedMeshRenderer::describe(Describe<SkinnedMeshRenderer>& d) {
-  describeRenderer(d);
-}
-
-MH_REGISTER_COMPONENT(MeshRenderer)
-MH_REGISTER_COMPONENT(SkinnedMeshRenderer)
+template void Renderer::describeRenderer(Describe<MeshRenderer>& d);
+template void Renderer::describeRenderer(Describe<SkinnedMeshRenderer>& d);
 
 }  // namespace mh

@@ -1,5 +1,6 @@
 #pragma once
-// Draws its object with a primitive mesh and a material. `enabled` hides or shows it.
+// What the mesh renderers share: a primitive mesh and a material. `enabled` hides or shows
+// the object.
 
 #include <memory>
 #include <string>
@@ -32,17 +33,6 @@ class Renderer : public Component {
 
  private:
   std::unique_ptr<Material> instance_;  // made by material()
-};
-
-class MeshRenderer final : public Renderer {
- public:
-  static void describe(Describe<MeshRenderer>& d);
-};
-
-/// The skinned body of a character; disabled, the body is hidden.
-class SkinnedMeshRenderer final : public Renderer {
- public:
-  static void describe(Describe<SkinnedMeshRenderer>& d);
 };
 
 }  // namespace mh

@@ -9,6 +9,7 @@
 
 #include "game/ads/ads_manager.h"
 #include "game/gameplay/man.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/render/chase_camera.h"
 #include "engine/services/prefs.h"
 #include "engine/core/reflection.h"

@@ -2,6 +2,7 @@
 // and the three ways out of the scene (main menu, restart, next level).
 #include "game/ads/ads_manager.h"
 #include "game/gameplay/gameplay.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/core/reflection.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/scenes.h"

@@ -2,10 +2,11 @@
 
 #include "game/ads/ads_manager.h"
 #include "game/gameplay/gameplay.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/services/prefs.h"
 #include "engine/core/reflection.h"
-#include "engine/render/renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/scenes.h"
 #include "game/shell/saved_settings.h"

@@ -1,5 +1,6 @@
 #include "game/shell/saved_settings.h"
 
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/fault.h"
 #include "engine/services/prefs.h"

@@ -1,12 +1,13 @@
 // The engine state game code touches: sliders, buttons, audio, materials, animators, links.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/render/animator.h"
 #include "engine/services/app.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/button.h"
 #include "engine/core/reflection.h"
-#include "engine/render/renderer.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/slider.h"
 #include "support/test_engine.h"
 

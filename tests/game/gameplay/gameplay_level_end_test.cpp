@@ -7,6 +7,7 @@
 #include "game/gameplay/gameplay_world.h"
 #include "game/gameplay/timeeefail.h"
 #include "game/gameplay/timer.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/services/prefs.h"
 #include "engine/physics/rigid_body.h"

@@ -7,6 +7,7 @@
 
 #include "game/gameplay/gameplay_world.h"
 #include "game/gameplay/man.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/chase_camera.h"
 #include "engine/services/prefs.h"

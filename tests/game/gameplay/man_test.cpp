@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/physics/physics_scene.h"
 #include "game/gameplay/gameplay.h"
 #include "game/gameplay/gameplay_world.h"
@@ -19,7 +20,7 @@
 #include "engine/ui/image.h"
 #include "engine/services/prefs.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/render/renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/slider.h"

@@ -13,6 +13,7 @@
 #include "game/gameplay/man.h"
 #include "game/gameplay/mission_world.h"
 #include "game/gameplay/timer.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
 #include "engine/services/prefs.h"

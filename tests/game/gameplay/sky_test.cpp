@@ -6,7 +6,7 @@
 #include "game/gameplay/animationtexture.h"
 #include "game/gameplay/sky_box.h"
 #include "engine/render/render_settings.h"
-#include "engine/render/renderer.h"
+#include "engine/render/mesh_renderer.h"
 #include "support/test_engine.h"
 
 namespace mh {

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/services/app.h"
 #include "engine/audio/audio_source.h"
 #include "engine/services/prefs.h"

@@ -1,0 +1,15 @@
+// The running scene's drawing state.
+#include "engine/render/render_settings.h"
+
+#include "engine/core/internal/engine.h"
+
+namespace mh {
+namespace {
+engine::Engine& E() { return engine::Engine::current(); }
+}  // namespace
+
+namespace render {
+Handle<Material> skyMaterial() noexcept { return E().app().sky; }
+void setSkyMaterial(Handle<Material> material) noexcept { E().app().sky = material; }
+}  // namespace render
+}  // namespace mh

@@ -1,0 +1,11 @@
+#include "engine/render/skinned_mesh_renderer.h"
+
+#include "engine/core/reflection.h"
+
+namespace mh {
+
+void SkinnedMeshRenderer::describe(Describe<SkinnedMeshRenderer>& d) { describeRenderer(d); }
+
+MH_REGISTER_COMPONENT(SkinnedMeshRenderer)
+
+}  // namespace mh

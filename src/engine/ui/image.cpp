@@ -1,0 +1,11 @@
+#include "engine/ui/image.h"
+
+#include "engine/core/reflection.h"
+
+namespace mh {
+
+void Image::describe(Describe<Image>& d) { d.field("color", &Image::color); }
+
+MH_REGISTER_COMPONENT(Image)
+
+}  // namespace mh

@@ -1,0 +1,16 @@
+#include "engine/ui/rect_transform.h"
+
+#include "engine/core/reflection.h"
+
+namespace mh {
+
+void RectTransform::describe(Describe<RectTransform>& d) {
+  d.field("anchor", &RectTransform::anchor)
+      .field("pivot", &RectTransform::pivot)
+      .field("offset", &RectTransform::offset)
+      .field("size", &RectTransform::size);
+}
+
+MH_REGISTER_COMPONENT(RectTransform)
+
+}  // namespace mh
