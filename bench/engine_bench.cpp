@@ -29,7 +29,6 @@ class BenchSpinner final : public Component {
   float speed = 1;
   float angle = 0;
 };
-MH_REGISTER_COMPONENT(BenchSpinner)
 
 class BenchWaiter final : public Component {
  public:
@@ -52,7 +51,9 @@ std::unique_ptr<engine::Engine> makeEngine() {
   log::setEcho(false);
   engine::EngineOptions o;
   o.dataDir = benchDir();
-  return std::make_unique<engine::Engine>(o);
+  auto engine = std::make_unique<engine::Engine>(o);
+  Registry::get().add<BenchSpinner>("BenchSpinner");
+  return engine;
 }
 
 void BM_Frame(benchmark::State& state) {

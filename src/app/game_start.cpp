@@ -2,11 +2,14 @@
 
 #include <cstdio>
 
+#include "app/game_types.h"
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
 
 namespace mh::app {
 
 std::unique_ptr<Game> startGame(const Options& options) {
+  registerGameTypes(Registry::get());
   engine::EngineOptions eo;
   eo.assetsDir = options.assetsDir;
   eo.dataDir = options.dataDir;

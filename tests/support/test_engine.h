@@ -10,6 +10,7 @@
 
 #include "engine/core/internal/engine.h"
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
 
 namespace mh::test {
 
@@ -30,6 +31,14 @@ class TempDir {
 /// with the same name, the last. Throws when there is none.
 [[nodiscard]] GameObject& objectAt(const engine::Engine& engine, const std::string& path);
 
+/// Registers a component class that only tests use: a test file names each of its classes
+/// with one of these, beside the class.
+template <class C>
+struct TestType {
+  explicit TestType(const char* name) { Registry::get().add<C>(name); }
+};
+
+/// An engine with the game's component classes registered.
 class TestEngine {
  public:
   TestEngine();

@@ -47,7 +47,7 @@ engine::RefResolver setResolver(engine::Engine& engine) {
     consider(engine.app().sky.get());
     engine.forEachObject([&](GameObject& o) {
       for (const auto& comp : o.components()) {
-        const TypeInfo* type = comp->engineState().type;
+        const TypeInfo* type = comp->typeInfo();
         if (!type) continue;
         for (const auto& f : type->fields) {
           if (f.kind != FieldKind::MaterialRef) continue;

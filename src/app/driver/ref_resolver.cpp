@@ -111,7 +111,7 @@ class Parser {
     engine_.forEachObject([&](GameObject& o) {
       if (!o.activeInHierarchy()) return;
       for (const auto& c : o.components())
-        if (c->engineState().type == &type) out.push_back(c.get());
+        if (c->typeInfo() == &type) out.push_back(c.get());
     });
     return out;
   }
@@ -225,7 +225,7 @@ class Parser {
 
   Target member(const Target& t) {
     Component& c = componentBefore(t);
-    const TypeInfo* type = c.engineState().type;
+    const TypeInfo* type = c.typeInfo();
     if (!type) fail("the component before '.' is not registered");
     const std::string m(name("a field or handler name after '.'"));
     if (m == "gameObject") return objectTarget(c.gameObject());
@@ -320,7 +320,7 @@ GameObject* findByPath(std::string_view path, const engine::Engine& engine) {
 
 Component* componentOn(const GameObject& object, const TypeInfo& type) noexcept {
   for (const auto& c : object.components())
-    if (c->engineState().type == &type) return c.get();
+    if (c->typeInfo() == &type) return c.get();
   return nullptr;
 }
 

@@ -58,6 +58,4 @@ double clipLength(const std::string& clip) noexcept {
 }
 }  // namespace audio
 
-MH_REGISTER_COMPONENT(AudioSource)
-
 }  // namespace mh

@@ -22,7 +22,7 @@ void invokeBinding(const Binding& b) {
   }
   Component* c = nullptr;
   for (const auto& comp : target->components())
-    if (comp->engineState().type == type) {
+    if (comp->typeInfo() == type) {
       c = comp.get();
       break;
     }

@@ -10,11 +10,6 @@ namespace mh {
 
 Component::~Component() = default;
 
-void Component::bind(GameObject& owner, const TypeInfo* type) noexcept {
-  owner_ = &owner;
-  state_.type = type;
-}
-
 std::string_view Component::typeName() const noexcept {
   return state_.type ? std::string_view(state_.type->name) : std::string_view("Component");
 }

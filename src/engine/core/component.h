@@ -28,6 +28,9 @@ namespace mh {
 class Collider;
 class GameObject;
 struct TypeInfo;
+namespace engine {
+class ObjectAccess;
+}
 
 class Component : public Tracked {
  public:
@@ -41,6 +44,8 @@ class Component : public Tracked {
   [[nodiscard]] bool isActiveAndEnabled() const noexcept { return effective_; }
   /// The registered type name ("Gameplay", "AudioSource").
   [[nodiscard]] std::string_view typeName() const noexcept;
+  /// The registered type (nullptr until the component is attached).
+  [[nodiscard]] const TypeInfo* typeInfo() const noexcept { return state_.type; }
 
   // --- delayed sequences -------------------------------------------------------------------
   /// Runs the sequence at once up to its first wait, then from the frame loop. A component
@@ -75,22 +80,19 @@ class Component : public Tracked {
   virtual void onCollisionEnter(Collider&) {}
   virtual void onAppPause(bool /*paused*/) {}
 
-  // --- engine side ---------------------------------------------------------------------------
-  struct EngineState {
-    const TypeInfo* type = nullptr;
-    bool created = false;
-    bool started = false;
-    int slots[3] = {-1, -1, -1};  // places in the fixed, update and late lists; -1: not in it
-  };
-  EngineState& engineState() noexcept { return state_; }
-  void bind(GameObject& owner, const TypeInfo* type) noexcept;
-  void setEffective(bool effective) noexcept { effective_ = effective; }
-  void setEnabledRaw(bool enabled) noexcept { enabled_ = enabled; }
-
  private:
-  bool enabled_ = true;
-  bool effective_ = false;
-  GameObject* owner_ = nullptr;
+  friend class engine::ObjectAccess;  // the engine-side state below is the engine's alone
+
+  struct EngineState {
+    const TypeInfo* type = nullptr;  // registered type, set when attached
+    bool created = false;            // onCreate has run
+    bool started = false;            // onStart has run
+    int slots[3] = {-1, -1, -1};     // places in the fixed, update and late lists; -1: none
+  };
+
+  bool enabled_ = true;          // the component's own flag
+  bool effective_ = false;       // enabled and its object active in the hierarchy
+  GameObject* owner_ = nullptr;  // the object carrying it
   EngineState state_;
 };
 

@@ -1,4 +1,5 @@
 #include "engine/core/game_object.h"
+#include "engine/core/internal/object_access.h"
 
 #include <algorithm>
 #include <functional>
@@ -58,10 +59,10 @@ void GameObject::setParent(GameObject* parent) {
   const Quat worldRot = rotation();
   auto& engine = engine::Engine::current();
   std::unique_ptr<GameObject> self =
-      parent_ ? parent_->releaseChild(*this) : engine.releaseRoot(*this);
+      parent_ ? engine::ObjectAccess::releaseChild(*parent_, *this) : engine.releaseRoot(*this);
   if (!self) return;
   if (parent) {
-    parent->adoptChild(std::move(self));
+    engine::ObjectAccess::adoptChild(*parent, std::move(self));
   } else {
     engine.adoptRoot(std::move(self));
   }
@@ -105,7 +106,7 @@ void GameObject::setLocalRotation(const Quat& q) noexcept {
 Component& GameObject::attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   const TypeInfo* type = Registry::get().find(typeid(c));
-  c.bind(*this, type);
+  engine::ObjectAccess::bind(c, *this, type);
   if (type && type->prepare) type->prepare(c);
   components_.push_back(std::move(component));
   if (activeInHierarchy_) {
@@ -128,7 +129,7 @@ GameObject& GameObject::instantiate(const GameObject& original, GameObject* pare
   const Vec3 worldPos = original.position();
   const Quat worldRot = original.rotation();
   if (parent) {
-    parent->adoptChild(std::move(copy));
+    engine::ObjectAccess::adoptChild(*parent, std::move(copy));
   } else {
     engine::Engine::current().adoptRoot(std::move(copy));
   }
@@ -138,19 +139,21 @@ GameObject& GameObject::instantiate(const GameObject& original, GameObject* pare
   return result;
 }
 
-GameObject& GameObject::adoptChild(std::unique_ptr<GameObject> child) {
-  child->parent_ = this;
+GameObject& engine::ObjectAccess::adoptChild(GameObject& parent, std::unique_ptr<GameObject> child) {
+  child->parent_ = &parent;
   child->inScene_ = false;
-  children_.push_back(std::move(child));
-  return *children_.back();
+  parent.children_.push_back(std::move(child));
+  return *parent.children_.back();
 }
 
-std::unique_ptr<GameObject> GameObject::releaseChild(GameObject& child) {
-  auto it = std::find_if(children_.begin(), children_.end(),
+std::unique_ptr<GameObject> engine::ObjectAccess::releaseChild(GameObject& parent,
+                                                              GameObject& child) {
+  auto& children = parent.children_;
+  auto it = std::find_if(children.begin(), children.end(),
                          [&](const auto& c) { return c.get() == &child; });
-  if (it == children_.end()) return nullptr;
+  if (it == children.end()) return nullptr;
   auto owned = std::move(*it);
-  children_.erase(it);
+  children.erase(it);
   owned->parent_ = nullptr;
   return owned;
 }

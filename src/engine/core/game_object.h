@@ -20,7 +20,9 @@
 namespace mh {
 
 class Component;
-class Scene;
+namespace engine {
+class ObjectAccess;
+}
 
 /// The registered name of a component class ("RigidBody"), for messages.
 [[nodiscard]] std::string componentTypeName(std::type_index type);
@@ -120,22 +122,9 @@ class GameObject final : public Tracked {
   /// tree point at the copies. It is placed under `parent` (nullptr: a root of the scene).
   static GameObject& instantiate(const GameObject& original, GameObject* parent = nullptr);
 
-  // --- engine side -----------------------------------------------------------------------
-  /// Adds a child built outside any scene (the loader's and instantiate's way in).
-  GameObject& adoptChild(std::unique_ptr<GameObject> child);
-  std::unique_ptr<GameObject> releaseChild(GameObject& child);
-  void markDestroyPending() noexcept { destroyPending_ = true; }
-  /// Roots in play are in the scene; objects being built by the loader are not yet.
-  void setInScene(bool inScene) noexcept { inScene_ = inScene; }
-  [[nodiscard]] bool parentActive() const noexcept {
-    return parent_ ? parent_->activeInHierarchy_ : inScene_;
-  }
-  void setActiveInHierarchyRaw(bool active) noexcept { activeInHierarchy_ = active; }
-  void setSurvivesLoads(bool survives) noexcept { survivesLoads_ = survives; }
-  void setParentPointer(GameObject* parent) noexcept { parent_ = parent; }
-  void setActiveSelfRaw(bool active) noexcept { activeSelf_ = active; }
-
  private:
+  friend class engine::ObjectAccess;  // the tree and activation state are the engine's to set
+
   std::string name_;                                    // designer name
   std::string tag_ = "Untagged";                        // compared exactly by trigger rules
   bool activeSelf_ = true;                              // the object's own flag

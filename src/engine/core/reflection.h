@@ -11,7 +11,7 @@
 //     d.sequence("NDly", &Gameplay::NDly);
 //     d.instance(&Gameplay::instance);
 //   }
-//   MH_REGISTER_COMPONENT(Gameplay)   // in the .cpp
+//   registry.add<Gameplay>("Gameplay");   // in the gameplay library's list of its types
 
 #include <cstddef>
 #include <deque>
@@ -110,11 +110,16 @@ struct TypeInfo {
   [[nodiscard]] const StaticInfo* staticField(std::string_view n) const noexcept;
 };
 
-/// The registry of component types, filled by MH_REGISTER_COMPONENT before main runs.
+/// The registry of component types. Each library names its classes in one list
+/// (registerPhysicsTypes, registerGameplayTypes, ...); the engine fills its own when it
+/// starts, the app and the tests add the game's.
 class Registry {
  public:
   static Registry& get();
-  void add(std::unique_ptr<TypeInfo> type);
+  /// Registers component class C under `name`; C provides `static void describe(Describe<C>&)`.
+  /// Registering the same class again changes nothing.
+  template <class C>
+  void add(const char* name);
   [[nodiscard]] const TypeInfo* find(std::string_view name) const noexcept;
   [[nodiscard]] const TypeInfo* find(std::type_index type) const noexcept;
   [[nodiscard]] const std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>>& types()
@@ -123,6 +128,8 @@ class Registry {
   }
 
  private:
+  void insert(std::unique_ptr<TypeInfo> type);
+
   std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
   std::map<std::type_index, const TypeInfo*> byType_;
 };
@@ -330,9 +337,9 @@ class Describe {
   std::vector<std::function<void(C&)>> namers_;
 };
 
-/// Registers component class C under `name`; C provides `static void describe(Describe<C>&)`.
 template <class C>
-bool registerComponent(const char* name) {
+void Registry::add(const char* name) {
+  if (find(typeid(C))) return;
   auto info = std::make_unique<TypeInfo>();
   info->name = name;
   info->type = typeid(C);
@@ -344,11 +351,7 @@ bool registerComponent(const char* name) {
   C::describe(*describe);
   info->prepare = [describe](Component& c) { describe->nameSlots(static_cast<C&>(c)); };
   info->create = []() -> std::unique_ptr<Component> { return std::make_unique<C>(); };
-  Registry::get().add(std::move(info));
-  return true;
+  insert(std::move(info));
 }
-
-#define MH_REGISTER_COMPONENT(Class) \
-  [[maybe_unused]] static const bool kRegistered##Class = ::mh::registerComponent<Class>(#Class);
 
 }  // namespace mh

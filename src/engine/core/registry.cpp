@@ -30,8 +30,8 @@ Registry& Registry::get() {
   return r;
 }
 
-void Registry::add(std::unique_ptr<TypeInfo> type) {
-  assert(!byName_.contains(type->name) && "a component type is registered twice");
+void Registry::insert(std::unique_ptr<TypeInfo> type) {
+  assert(!byName_.contains(type->name) && "two component classes are registered under one name");
   byType_[type->type] = type.get();
   byName_[type->name] = std::move(type);
 }

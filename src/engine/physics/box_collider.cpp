@@ -24,6 +24,4 @@ Vec3 BoxCollider::worldCenter() const noexcept {
   return gameObject().position() + gameObject().rotation() * center;
 }
 
-MH_REGISTER_COMPONENT(BoxCollider)
-
 }  // namespace mh

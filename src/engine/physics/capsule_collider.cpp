@@ -25,6 +25,4 @@ Vec3 CapsuleCollider::worldCenter() const noexcept {
   return gameObject().position() + gameObject().rotation() * center;
 }
 
-MH_REGISTER_COMPONENT(CapsuleCollider)
-
 }  // namespace mh

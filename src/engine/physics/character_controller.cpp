@@ -63,8 +63,6 @@ Vec3 CharacterController::worldCenter() const noexcept {
   return gameObject().position() + Vec3{0, height / 2, 0};
 }
 
-MH_REGISTER_COMPONENT(CharacterController)
-
 namespace engine {
 
 void stepCharacter(ColliderState& state, float dt) {

@@ -37,6 +37,4 @@ void HingeJoint::onEnable() { engine::Engine::current().physics().add(*this); }
 
 void HingeJoint::onDisable() { engine::Engine::current().physics().remove(*this); }
 
-MH_REGISTER_COMPONENT(HingeJoint)
-
 }  // namespace mh

@@ -69,6 +69,4 @@ void KeyframeAnimation::apply(double t) {
     o.setLocalRotation(slerp(Quat::fromEuler(rotations[k]), Quat::fromEuler(rotations[k1]), f));
 }
 
-MH_REGISTER_COMPONENT(KeyframeAnimation)
-
 }  // namespace mh

@@ -79,6 +79,4 @@ void PathFollower::onUpdate() {
   }
 }
 
-MH_REGISTER_COMPONENT(PathFollower)
-
 }  // namespace mh

@@ -105,6 +105,4 @@ void teleport(GameObject& object, const Vec3& position, const Quat& rotation,
 }
 }  // namespace physics
 
-MH_REGISTER_COMPONENT(RigidBody)
-
 }  // namespace mh

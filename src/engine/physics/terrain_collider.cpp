@@ -143,6 +143,4 @@ float TerrainCollider::heightAt(float worldX, float worldZ) const {
 
 Vec3 TerrainCollider::worldCenter() const noexcept { return gameObject().position(); }
 
-MH_REGISTER_COMPONENT(TerrainCollider)
-
 }  // namespace mh

@@ -184,6 +184,4 @@ void VehicleState::showWheels() {
 
 }  // namespace engine
 
-MH_REGISTER_COMPONENT(VehicleController)
-
 }  // namespace mh

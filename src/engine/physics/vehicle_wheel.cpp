@@ -40,6 +40,4 @@ void VehicleWheel::onCreate() {
   suspensionLength_ = suspensionRestLength;
 }
 
-MH_REGISTER_COMPONENT(VehicleWheel)
-
 }  // namespace mh

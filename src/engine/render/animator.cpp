@@ -27,6 +27,4 @@ void Animator::setBool(std::string_view parameter, bool value) {
   it->second = value;
 }
 
-MH_REGISTER_COMPONENT(Animator)
-
 }  // namespace mh

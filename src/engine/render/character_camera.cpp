@@ -34,6 +34,4 @@ void CharacterCamera::onLateUpdate() {
                          time::deltaTime(), false);
 }
 
-MH_REGISTER_COMPONENT(CharacterCamera)
-
 }  // namespace mh

@@ -39,6 +39,4 @@ void ChaseCamera::onLateUpdate() {
                          time::deltaTime(), false);
 }
 
-MH_REGISTER_COMPONENT(ChaseCamera)
-
 }  // namespace mh

@@ -6,6 +6,4 @@ namespace mh {
 
 void MeshRenderer::describe(Describe<MeshRenderer>& d) { describeRenderer(d); }
 
-MH_REGISTER_COMPONENT(MeshRenderer)
-
 }  // namespace mh

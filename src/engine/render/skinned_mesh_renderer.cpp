@@ -6,6 +6,4 @@ namespace mh {
 
 void SkinnedMeshRenderer::describe(Describe<SkinnedMeshRenderer>& d) { describeRenderer(d); }
 
-MH_REGISTER_COMPONENT(SkinnedMeshRenderer)
-
 }  // namespace mh

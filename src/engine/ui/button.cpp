@@ -18,6 +18,4 @@ bool Button::click() {
   return true;
 }
 
-MH_REGISTER_COMPONENT(Button)
-
 }  // namespace mh

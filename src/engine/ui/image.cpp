@@ -6,6 +6,4 @@ namespace mh {
 
 void Image::describe(Describe<Image>& d) { d.field("color", &Image::color); }
 
-MH_REGISTER_COMPONENT(Image)
-
 }  // namespace mh

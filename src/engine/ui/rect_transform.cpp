@@ -11,6 +11,4 @@ void RectTransform::describe(Describe<RectTransform>& d) {
       .field("size", &RectTransform::size);
 }
 
-MH_REGISTER_COMPONENT(RectTransform)
-
 }  // namespace mh

@@ -24,6 +24,4 @@ void Slider::setValue(float v) {
   for (const Binding& b : bindings) invokeBinding(b);
 }
 
-MH_REGISTER_COMPONENT(Slider)
-
 }  // namespace mh

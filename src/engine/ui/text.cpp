@@ -8,6 +8,4 @@ void Text::describe(Describe<Text>& d) {
   d.field("text", &Text::text).field("fontSize", &Text::fontSize).field("color", &Text::color);
 }
 
-MH_REGISTER_COMPONENT(Text)
-
 }  // namespace mh

@@ -66,7 +66,6 @@ void AdsManager::describe(Describe<AdsManager>& d) {
   describeFullScreen(d);
   d.instance(&AdsManager::instance);
 }
-MH_REGISTER_COMPONENT(AdsManager)
 
 // --- lifecycle -------------------------------------------------------------------------------
 

@@ -6,7 +6,6 @@
 namespace mh {
 
 void banner::describe(Describe<banner>&) {}
-MH_REGISTER_COMPONENT(banner)
 
 void banner::onEnable() {
   AdsManager* ads = managerForHook("banner", "its banner");

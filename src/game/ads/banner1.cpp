@@ -6,7 +6,6 @@
 namespace mh {
 
 void banner1::describe(Describe<banner1>&) {}
-MH_REGISTER_COMPONENT(banner1)
 
 void banner1::onEnable() {
   if (AdsManager* ads = managerForHook("banner1", "its banner"))

@@ -6,7 +6,6 @@
 namespace mh {
 
 void banner2::describe(Describe<banner2>&) {}
-MH_REGISTER_COMPONENT(banner2)
 
 void banner2::onEnable() {
   if (AdsManager* ads = managerForHook("banner2", "its interstitial")) ads->showAdmobInterstitial();

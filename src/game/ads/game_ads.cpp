@@ -15,7 +15,6 @@ constexpr double kInterstitialDelay = 0.5;
 void GameAds::describe(Describe<GameAds>& d) {
   d.sequence("ADsDelay", &GameAds::ADsDelay);
 }
-MH_REGISTER_COMPONENT(GameAds)
 
 void GameAds::onEnable() {
   if (AdsManager* ads = managerForHook("GameAds", "its banner"))

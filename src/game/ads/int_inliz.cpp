@@ -8,7 +8,6 @@
 namespace mh {
 
 void int_inliz::describe(Describe<int_inliz>&) {}
-MH_REGISTER_COMPONENT(int_inliz)
 
 void int_inliz::onStart() {
   appservices::service().checkAndFixDependencies(&int_inliz::onDependenciesChecked);

@@ -18,7 +18,6 @@ void UmpManager::describe(Describe<UmpManager>& d) {
   d.field("_consentForm", &UmpManager::_consentForm);
   d.handler("FuncStart", &UmpManager::FuncStart);
 }
-MH_REGISTER_COMPONENT(UmpManager)
 
 void UmpManager::onStart() {
   invoke("FuncStart", kConsentRequestDelay);

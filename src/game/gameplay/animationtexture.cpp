@@ -25,6 +25,4 @@ void Animationtexture::onLateUpdate() {
   if (renderer && renderer->enabled()) renderer->material().setTextureOffset("_MainTex", uvOffset);
 }
 
-MH_REGISTER_COMPONENT(Animationtexture)
-
 }  // namespace mh

@@ -27,6 +27,4 @@ void cat::onTriggerEnter(Collider& other) {
   animal.requireComponent<PathFollower>().setEnabled(true);
 }
 
-MH_REGISTER_COMPONENT(cat)
-
 }  // namespace mh

@@ -33,6 +33,4 @@ Sequence cons::WAit() {
   gameObject().setActive(false);
 }
 
-MH_REGISTER_COMPONENT(cons)
-
 }  // namespace mh

@@ -406,6 +406,4 @@ VehicleController& Gameplay::selectedVehicle() const {
   return players[VehicleSelectionN::_index]->requireComponent<VehicleController>();
 }
 
-MH_REGISTER_COMPONENT(Gameplay)
-
 }  // namespace mh

@@ -54,6 +54,4 @@ void JeepTrigger::tow(GameObject& hitched) {
   joint->setEnabled(true);
 }
 
-MH_REGISTER_COMPONENT(JeepTrigger)
-
 }  // namespace mh

@@ -210,6 +210,4 @@ void Man::Gamemuisc() {
 
 void Man::GameSound() { saved::storeSoundVolume(*soundSlider); }
 
-MH_REGISTER_COMPONENT(Man)
-
 }  // namespace mh

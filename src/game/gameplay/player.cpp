@@ -259,6 +259,4 @@ RigidBody& Player::ownBody() const {
   return gameObject().requireComponent<RigidBody>();
 }
 
-MH_REGISTER_COMPONENT(Player)
-
 }  // namespace mh

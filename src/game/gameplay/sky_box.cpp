@@ -35,6 +35,4 @@ void skyBox::RotateSkyboxContinuously() {
   sky->setFloat("_Rotation", static_cast<float>(time::time() * repeatRate));
 }
 
-MH_REGISTER_COMPONENT(skyBox)
-
 }  // namespace mh

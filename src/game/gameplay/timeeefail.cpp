@@ -36,6 +36,4 @@ void TIMEEEFAIL::Failgb() {
   timeText->text = level_time::label(timeTaken);
 }
 
-MH_REGISTER_COMPONENT(TIMEEEFAIL)
-
 }  // namespace mh

@@ -54,6 +54,4 @@ void timer::CompleteGB() {
   timeText[0]->text = level_time::label(timeTaken);
 }
 
-MH_REGISTER_COMPONENT(timer)
-
 }  // namespace mh

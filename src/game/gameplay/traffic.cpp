@@ -32,6 +32,4 @@ Sequence TRAFFIC::Release(Handle<GameObject> car) {
   if (car) car->requireComponent<RigidBody>().setKinematic(false);
 }
 
-MH_REGISTER_COMPONENT(TRAFFIC)
-
 }  // namespace mh

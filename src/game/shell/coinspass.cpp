@@ -11,6 +11,4 @@ void coinspass::onEnable() {
   saved::grantCoins(saved::kLevelGrant);
 }
 
-MH_REGISTER_COMPONENT(coinspass)
-
 }  // namespace mh

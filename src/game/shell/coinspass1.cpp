@@ -11,6 +11,4 @@ void coinspass1::onEnable() {
   saved::grantCoins(saved::kBonusGrant);
 }
 
-MH_REGISTER_COMPONENT(coinspass1)
-
 }  // namespace mh

@@ -16,6 +16,4 @@ void COINSUPDATE::onUpdate() {
   TOTALCOINS->text = saved::coinText();
 }
 
-MH_REGISTER_COMPONENT(COINSUPDATE)
-
 }  // namespace mh

@@ -94,6 +94,4 @@ void LevelSelection::Back() {
   scenes::load(saved::kGarage);
 }
 
-MH_REGISTER_COMPONENT(LevelSelection)
-
 }  // namespace mh

@@ -201,6 +201,4 @@ void MAINMENU::rateus(const std::string& b) {
   app::openUrl(b);
 }
 
-MH_REGISTER_COMPONENT(MAINMENU)
-
 }  // namespace mh

@@ -19,6 +19,4 @@ Sequence Splash::dly() {
   scenes::load(saved::kSplashToMainMenu);
 }
 
-MH_REGISTER_COMPONENT(Splash)
-
 }  // namespace mh

@@ -213,6 +213,4 @@ void VehicleSelectionN::grantRewardedInterstitialVehicle() {
   }
 }
 
-MH_REGISTER_COMPONENT(VehicleSelectionN)
-
 }  // namespace mh

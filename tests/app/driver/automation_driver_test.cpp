@@ -531,7 +531,7 @@ class TestDepot final : public Component {
   bool main = false;
   int total = 0;
 };
-MH_REGISTER_COMPONENT(TestDepot)
+const test::TestType<TestDepot> kTestDepotType("TestDepot");
 
 /// Counts what enters its trigger volume, and when.
 class TestGate final : public Component {
@@ -546,7 +546,7 @@ class TestGate final : public Component {
   int entries = 0;
   int enteredFrame = -1;
 };
-MH_REGISTER_COMPONENT(TestGate)
+const test::TestType<TestGate> kTestGateType("TestGate");
 
 class InProcessDriver : public ::testing::Test {
  protected:

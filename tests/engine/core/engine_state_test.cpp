@@ -25,7 +25,7 @@ class TestVolumeKnob final : public Component {
   std::vector<float> seen;
   std::vector<std::string> taps;
 };
-MH_REGISTER_COMPONENT(TestVolumeKnob)
+const test::TestType<TestVolumeKnob> kTestVolumeKnobType("TestVolumeKnob");
 
 TEST(Sliders, NotifyOnEveryChangeFromCodeTooAndOnlyOnAChange) {
   test::TestEngine engine;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/internal/object_access.h"
 #include "engine/core/reflection.h"
 #include "support/test_engine.h"
 
@@ -45,7 +46,7 @@ class TestRecorder final : public Component {
     note(*this, "sequence resumed");
   }
 };
-MH_REGISTER_COMPONENT(TestRecorder)
+const test::TestType<TestRecorder> kTestRecorderType("TestRecorder");
 
 class Lifecycle : public ::testing::Test {
  protected:
@@ -89,10 +90,10 @@ TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {
 
 TEST_F(Lifecycle, ActivationReachesWhatHangsBelowOnlyWhereItsOwnFlagIsSet) {
   GameObject& root = engine->createObject("Root");
-  GameObject& on = root.adoptChild(std::make_unique<GameObject>("On"));
+  GameObject& on = engine::ObjectAccess::adoptChild(root, std::make_unique<GameObject>("On"));
   auto off = std::make_unique<GameObject>("Off");
-  off->setActiveSelfRaw(false);
-  GameObject& offRef = root.adoptChild(std::move(off));
+  engine::ObjectAccess::setActiveSelfRaw(*off, false);
+  GameObject& offRef = engine::ObjectAccess::adoptChild(root, std::move(off));
   root.setActive(false);
   on.addComponent<TestRecorder>();
   offRef.addComponent<TestRecorder>();

@@ -38,7 +38,7 @@ class TestWaiter final : public Component {
   std::vector<double> ticks;
   Slots<int> slots;
 };
-MH_REGISTER_COMPONENT(TestWaiter)
+const test::TestType<TestWaiter> kTestWaiterType("TestWaiter");
 
 class Sequences : public ::testing::Test {
  protected:

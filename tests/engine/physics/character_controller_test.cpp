@@ -28,7 +28,7 @@ class DoorProbe final : public Component {
   std::vector<std::string> entered;
   int exits = 0;
 };
-MH_REGISTER_COMPONENT(DoorProbe)
+const test::TestType<DoorProbe> kDoorProbeType("DoorProbe");
 
 class CharacterTest : public ::testing::Test {
  protected:

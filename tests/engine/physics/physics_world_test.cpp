@@ -58,7 +58,7 @@ class PhysicsProbe final : public Component {
     if (other) ++sequencesRun;
   }
 };
-MH_REGISTER_COMPONENT(PhysicsProbe)
+const test::TestType<PhysicsProbe> kPhysicsProbeType("PhysicsProbe");
 
 json box(const std::string& name, Vec3 at, Vec3 size, bool trigger, json extra = json::array()) {
   json components = {{{"type", "BoxCollider"}, {"size", {size.x, size.y, size.z}}, {"isTrigger", trigger}},

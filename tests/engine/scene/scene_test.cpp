@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/scene/internal/scene_loader.h"
+#include "engine/core/internal/object_access.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/button.h"
 #include "engine/core/game_object.h"
@@ -58,7 +59,7 @@ class TestDirector final : public Component {
   int updates = 0;
   bool faultEveryFrame = false;
 };
-MH_REGISTER_COMPONENT(TestDirector)
+const test::TestType<TestDirector> kTestDirectorType("TestDirector");
 
 json menuScene(const std::string& title) {
   return json::parse(R"({
@@ -272,7 +273,7 @@ TEST(Copies, ACopyIsIndependentAndPointsAtItsOwnParts) {
   engine.loadNow("Menu");
   GameObject& original = TestDirector::instance->gameObject();
   original.setPosition({1, 2, 3});
-  GameObject& child = original.adoptChild(std::make_unique<GameObject>("Inner"));
+  GameObject& child = engine::ObjectAccess::adoptChild(original, std::make_unique<GameObject>("Inner"));
   TestDirector::instance->panels[1] = &child;
 
   GameObject& copy = GameObject::instantiate(original);

@@ -13,7 +13,7 @@
 namespace mh::test {
 
 void MissionContactProbe::describe(Describe<MissionContactProbe>&) {}
-MH_REGISTER_COMPONENT(MissionContactProbe)
+const test::TestType<MissionContactProbe> kMissionContactProbeType("MissionContactProbe");
 
 namespace {
 

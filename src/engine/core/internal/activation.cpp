@@ -1,4 +1,5 @@
 #include "engine/core/internal/activation.h"
+#include "engine/core/internal/object_access.h"
 
 #include "engine/core/internal/engine.h"
 #include "engine/core/internal/guard.h"
@@ -8,9 +9,9 @@ namespace {
 
 void collectChanges(GameObject& o, std::vector<GameObject*>& raised,
                     std::vector<GameObject*>& lowered) {
-  const bool now = o.parentActive() && o.activeSelf();
+  const bool now = ObjectAccess::parentActive(o) && o.activeSelf();
   if (now == o.activeInHierarchy()) return;  // nothing below changes either
-  o.setActiveInHierarchyRaw(now);
+  ObjectAccess::setActiveInHierarchyRaw(o, now);
   (now ? raised : lowered).push_back(&o);
   for (const auto& child : o.children()) collectChanges(*child, raised, lowered);
 }
@@ -28,21 +29,21 @@ void forComponents(const std::vector<GameObject*>& objects, F&& f) {
 }  // namespace
 
 void createComponent(Component& c) {
-  if (c.engineState().created) return;
-  c.engineState().created = true;
+  if (ObjectAccess::state(c).created) return;
+  ObjectAccess::state(c).created = true;
   guarded(&c, "onCreate", [&] { c.onCreate(); });
 }
 
 void enableComponent(Component& c) {
   if (c.isActiveAndEnabled()) return;
-  c.setEffective(true);
+  ObjectAccess::setEffective(c, true);
   Engine::current().updateLists().add(c);
   guarded(&c, "onEnable", [&] { c.onEnable(); });
 }
 
 void disableComponent(Component& c) {
   if (!c.isActiveAndEnabled()) return;
-  c.setEffective(false);
+  ObjectAccess::setEffective(c, false);
   Engine::current().updateLists().remove(c);
   guarded(&c, "onDisable", [&] { c.onDisable(); });
 }

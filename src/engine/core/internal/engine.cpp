@@ -1,4 +1,5 @@
 #include "engine/core/internal/engine.h"
+#include "engine/core/internal/object_access.h"
 
 #include <unistd.h>
 
@@ -9,11 +10,13 @@
 #include <cstdlib>
 
 #include "engine/core/internal/activation.h"
+#include "engine/core/internal/engine_types.h"
 #include "engine/core/internal/guard.h"
 #include "engine/physics/internal/physics_world.h"
 #include "engine/services/internal/prefs_store.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
+#include "engine/core/reflection.h"
 #include "engine/core/time.h"
 
 namespace mh::engine {
@@ -55,6 +58,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   assert(!gCurrent && "one engine at a time");
   gCurrent = this;
   gMainThread = std::this_thread::get_id();
+  registerEngineTypes(Registry::get());
   if (options_.assetsDir.empty()) options_.assetsDir = defaultAssetsDir();
   if (options_.dataDir.empty()) options_.dataDir = defaultDataDir();
   deviceMemoryMB_ = options_.deviceMemoryMB > 0 ? options_.deviceMemoryMB : machineMemoryMB();
@@ -164,7 +168,7 @@ void Engine::destroyNow(GameObject& object) {
     // Deactivate through the normal path so components are disabled and sequences stop.
     const bool self = object.activeSelf();
     object.setActive(false);
-    object.setActiveSelfRaw(self);
+    ObjectAccess::setActiveSelfRaw(object, self);
   }
   std::vector<Component*> dying;
   std::function<void(GameObject&)> collect = [&](GameObject& o) {
@@ -174,10 +178,10 @@ void Engine::destroyNow(GameObject& object) {
   collect(object);
   for (Component* c : dying) {
     sequences_.stopAll(*c);
-    if (c->engineState().created) guarded(c, "onDestroy", [&] { c->onDestroy(); });
+    if (ObjectAccess::state(*c).created) guarded(c, "onDestroy", [&] { c->onDestroy(); });
   }
   if (GameObject* p = object.parent()) {
-    p->releaseChild(object);  // the returned owner destroys the object here
+    ObjectAccess::releaseChild(*p, object);  // the returned owner destroys the object here
   } else {
     releaseRoot(object);
   }
@@ -185,7 +189,7 @@ void Engine::destroyNow(GameObject& object) {
 
 GameObject& Engine::addRoot(std::unique_ptr<GameObject> object) {
   GameObject& o = *object;
-  o.setInScene(true);
+  ObjectAccess::setInScene(o, true);
   roots_.push_back(std::move(object));
   refreshActivation({&o});
   return o;
@@ -201,13 +205,13 @@ std::unique_ptr<GameObject> Engine::releaseRoot(GameObject& object) {
   if (it == roots_.end()) return nullptr;
   auto owned = std::move(*it);
   roots_.erase(it);
-  owned->setInScene(false);
+  ObjectAccess::setInScene(*owned, false);
   return owned;
 }
 
 void Engine::adoptRoot(std::unique_ptr<GameObject> object) {
-  object->setParentPointer(nullptr);
-  object->setInScene(true);
+  ObjectAccess::setParentPointer(*object, nullptr);
+  ObjectAccess::setInScene(*object, true);
   roots_.push_back(std::move(object));
 }
 
@@ -230,7 +234,7 @@ void Engine::replaceScene(LoadedScene scene, int buildIndex, std::string name) {
     added.push_back(r.get());
     roots_.push_back(std::move(r));
   }
-  for (GameObject* o : added) o->setInScene(true);
+  for (GameObject* o : added) ObjectAccess::setInScene(*o, true);
   refreshActivation(added);
   for (EngineSystem* s : systems_) s->sceneLoaded();
 }

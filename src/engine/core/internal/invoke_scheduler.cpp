@@ -52,7 +52,7 @@ void InvokeScheduler::runDue(double time) {
     } else {
       it->cancelled = true;
     }
-    const TypeInfo* type = owner->engineState().type;
+    const TypeInfo* type = owner->typeInfo();
     const HandlerInfo* h = type ? type->handler(method) : nullptr;
     if (h) guarded(owner, method, [&] { h->call(*owner, {}); });
   }

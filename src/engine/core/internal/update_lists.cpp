@@ -1,4 +1,5 @@
 #include "engine/core/internal/update_lists.h"
+#include "engine/core/internal/object_access.h"
 
 #include <algorithm>
 
@@ -9,7 +10,7 @@ namespace mh::engine {
 namespace {
 
 bool wants(const Component& c, UpdateLists::List list) {
-  const TypeInfo* t = const_cast<Component&>(c).engineState().type;
+  const TypeInfo* t = c.typeInfo();
   if (!t) return true;
   switch (list) {
     case UpdateLists::kFixed: return t->hasFixedUpdate;
@@ -23,7 +24,7 @@ bool wants(const Component& c, UpdateLists::List list) {
 }  // namespace
 
 void UpdateLists::add(Component& c) {
-  if (c.engineState().started) {
+  if (ObjectAccess::state(c).started) {
     insert(c);
   } else {
     startQueue_.emplace_back(&c);
@@ -31,7 +32,7 @@ void UpdateLists::add(Component& c) {
 }
 
 void UpdateLists::insert(Component& c) {
-  auto& st = c.engineState();
+  auto& st = ObjectAccess::state(c);
   for (int l = 0; l < kCount; ++l) {
     if (st.slots[l] >= 0 || !wants(c, static_cast<List>(l))) continue;
     st.slots[l] = static_cast<int>(lists_[l].size());
@@ -40,7 +41,7 @@ void UpdateLists::insert(Component& c) {
 }
 
 void UpdateLists::remove(Component& c) {
-  auto& st = c.engineState();
+  auto& st = ObjectAccess::state(c);
   for (int l = 0; l < kCount; ++l) {
     if (st.slots[l] < 0) continue;
     lists_[l][static_cast<std::size_t>(st.slots[l])] = nullptr;
@@ -55,8 +56,8 @@ void UpdateLists::runStarts() {
     Handle<Component> h = startQueue_.front();
     startQueue_.pop_front();
     Component* c = h.get();
-    if (!c || c->engineState().started || !c->isActiveAndEnabled()) continue;
-    c->engineState().started = true;
+    if (!c || ObjectAccess::state(*c).started || !c->isActiveAndEnabled()) continue;
+    ObjectAccess::state(*c).started = true;
     guarded(c, "onStart", [&] { c->onStart(); });
     if (c->isActiveAndEnabled()) insert(*c);
   }
@@ -68,7 +69,7 @@ void UpdateLists::compact(List list) {
   std::size_t out = 0;
   for (Component* c : items) {
     if (!c) continue;
-    c->engineState().slots[list] = static_cast<int>(out);
+    ObjectAccess::state(*c).slots[list] = static_cast<int>(out);
     items[out++] = c;
   }
   items.resize(out);
@@ -78,7 +79,7 @@ void UpdateLists::compact(List list) {
 void UpdateLists::clear() {
   for (auto& l : lists_) {
     for (Component* c : l)
-      if (c) std::fill(std::begin(c->engineState().slots), std::end(c->engineState().slots), -1);
+      if (c) std::fill(std::begin(ObjectAccess::state(*c).slots), std::end(ObjectAccess::state(*c).slots), -1);
     l.clear();
   }
   startQueue_.clear();

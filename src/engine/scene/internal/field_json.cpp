@@ -155,7 +155,7 @@ std::string setElement(const FieldInfo& f, Component& c, std::size_t i, const js
       GameObject* o = refs.object(v["target"].get<std::string>(), error);
       if (!o) return "binding target: " + error;
       bool has = false;
-      for (const auto& comp : o->components()) has = has || comp->engineState().type == type;
+      for (const auto& comp : o->components()) has = has || comp->typeInfo() == type;
       if (!has) return "binding target " + o->path() + " has no " + b.component;
       b.target = o;
       *static_cast<Binding*>(f.element(c, i)) = std::move(b);

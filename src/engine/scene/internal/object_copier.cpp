@@ -1,4 +1,5 @@
 #include "engine/scene/internal/object_copier.h"
+#include "engine/core/internal/object_access.h"
 
 #include <map>
 
@@ -15,7 +16,7 @@ std::unique_ptr<GameObject> copyShape(const GameObject& from, Remap& remap,
                                       std::vector<std::pair<const Component*, Component*>>& pairs) {
   auto to = std::make_unique<GameObject>(from.name());
   to->setTag(from.tag());
-  to->setActiveSelfRaw(from.activeSelf());
+  ObjectAccess::setActiveSelfRaw(*to, from.activeSelf());
   to->setLocalPosition(from.localPosition());
   to->setLocalRotation(from.localRotation());
   to->setLocalScale(from.localScale());
@@ -27,11 +28,11 @@ std::unique_ptr<GameObject> copyShape(const GameObject& from, Remap& remap,
       continue;
     }
     Component& copy = to->attach(type->create());
-    copy.setEnabledRaw(c->enabled());
+    ObjectAccess::setEnabledRaw(copy, c->enabled());
     remap[c.get()] = &copy;
     pairs.emplace_back(c.get(), &copy);
   }
-  for (const auto& child : from.children()) to->adoptChild(copyShape(*child, remap, pairs));
+  for (const auto& child : from.children()) ObjectAccess::adoptChild(*to, copyShape(*child, remap, pairs));
   return to;
 }
 
@@ -75,7 +76,7 @@ std::unique_ptr<GameObject> copyObjectTree(const GameObject& original) {
   auto root = copyShape(original, remap, pairs);
   for (auto [from, to] : pairs) {
     auto& src = const_cast<Component&>(*from);
-    for (const FieldInfo& f : to->engineState().type->fields) {
+    for (const FieldInfo& f : to->typeInfo()->fields) {
       const std::size_t n = f.size(src);
       if (f.isArray) f.resize(*to, n);
       for (std::size_t i = 0; i < n; ++i) copyElement(f, src, *to, i, remap);

@@ -1,4 +1,5 @@
 #include "engine/scene/internal/scene_loader.h"
+#include "engine/core/internal/object_access.h"
 
 #include <fstream>
 #include <map>
@@ -153,7 +154,7 @@ class Loader {
     if (!desc.contains("name") || !desc["name"].is_string())
       fail(parentPath + "?", "every object needs a \"name\"");
     auto obj = std::make_unique<GameObject>(desc["name"].get<std::string>());
-    if (parent) obj->setParentPointer(parent);
+    if (parent) ObjectAccess::setParentPointer(*obj, parent);
     const std::string where = obj->path();
     if (depth > 64) fail(where, "objects nest too deeply");
     for (const auto& [key, v] : desc.items()) {
@@ -167,7 +168,7 @@ class Loader {
         obj->setTag(v.get<std::string>());
       } else if (key == "active") {
         if (!v.is_boolean()) fail(where, "active: expected true or false");
-        obj->setActiveSelfRaw(v.get<bool>());
+        ObjectAccess::setActiveSelfRaw(*obj, v.get<bool>());
       } else if (key == "position" || key == "rotation" || key == "scale") {
         Vec3 x;
         if (!readVec3(v, x)) fail(where, key + ": expected a list of 3 numbers");
@@ -188,10 +189,10 @@ class Loader {
       if (!desc["children"].is_array()) fail(where, "children: expected a list");
       for (const auto& child : desc["children"]) {
         auto built = build(child, obj.get(), depth + 1);
-        obj->adoptChild(std::move(built));
+        ObjectAccess::adoptChild(*obj, std::move(built));
       }
     }
-    if (parent) obj->setParentPointer(nullptr);  // adoptChild sets it again
+    if (parent) ObjectAccess::setParentPointer(*obj, nullptr);  // adoptChild sets it again
     return obj;
   }
 
@@ -213,7 +214,7 @@ class Loader {
       fields[key] = v;
     }
     Component& comp = obj.attach(type->create());
-    comp.setEnabledRaw(c.value("enabled", true));
+    ObjectAccess::setEnabledRaw(comp, c.value("enabled", true));
     pending_.push_back({&comp, type, std::move(fields), at});
   }
 

@@ -1,0 +1,12 @@
+#include "engine/audio/audio_types.h"
+
+#include "engine/audio/audio_source.h"
+#include "engine/core/reflection.h"
+
+namespace mh {
+
+void registerAudioTypes(Registry& registry) {
+  registry.add<AudioSource>("AudioSource");
+}
+
+}  // namespace mh

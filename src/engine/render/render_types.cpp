@@ -1,0 +1,20 @@
+#include "engine/render/render_types.h"
+
+#include "engine/render/animator.h"
+#include "engine/render/character_camera.h"
+#include "engine/render/chase_camera.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/core/reflection.h"
+
+namespace mh {
+
+void registerRenderTypes(Registry& registry) {
+  registry.add<Animator>("Animator");
+  registry.add<CharacterCamera>("CharacterCamera");
+  registry.add<ChaseCamera>("ChaseCamera");
+  registry.add<MeshRenderer>("MeshRenderer");
+  registry.add<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+}
+
+}  // namespace mh

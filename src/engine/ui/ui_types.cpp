@@ -1,0 +1,20 @@
+#include "engine/ui/ui_types.h"
+
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/core/reflection.h"
+
+namespace mh {
+
+void registerUiTypes(Registry& registry) {
+  registry.add<Button>("Button");
+  registry.add<Image>("Image");
+  registry.add<RectTransform>("RectTransform");
+  registry.add<Slider>("Slider");
+  registry.add<Text>("Text");
+}
+
+}  // namespace mh

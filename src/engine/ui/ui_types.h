@@ -1,0 +1,11 @@
+#pragma once
+// The component classes of this library: rectangles, images, texts, buttons and sliders.
+
+namespace mh {
+
+class Registry;
+
+/// Registers every component class of this library, under the names scenes use.
+void registerUiTypes(Registry& registry);
+
+}  // namespace mh
