@@ -136,6 +136,8 @@ int DriverProcess::waitForExit() {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+void DriverProcess::sendSignal(int sig) const { kill(pid_, sig); }
+
 std::string DriverProcess::stderrText() const {
   std::ifstream in(data_.path() / "stderr.txt");
   std::stringstream s;

@@ -43,6 +43,8 @@ class DriverProcess {
   /// Closes standard input and answers the exit status.
   int finish();
   int waitForExit();
+  /// Sends `sig` to the game.
+  void sendSignal(int sig) const;
   [[nodiscard]] std::string stderrText() const;
 
  private:
