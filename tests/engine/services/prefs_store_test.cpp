@@ -475,6 +475,11 @@ const DamageCase kDamageCases[] = {
                     "INSERT INTO prefs VALUES ('Volume', 1.0)");
      },
      "table 'prefs' has columns (name TEXT, amount REAL)"},
+    {"ColumnNamesOfAThousandBytes",
+     [](const fs::path& file) {
+       runSql(file, "CREATE TABLE prefs (" + std::string(1000, 'c') + " TEXT, v)");
+     },
+     "has columns (cccc"},
     {"TableOfOtherTypes",
      [](const fs::path& file) {
        runSql(file, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
@@ -525,6 +530,7 @@ TEST_P(DamagedFileTest, IsMovedAsideWithOneErrorAndTheStoreStartsOnDefaults) {
   EXPECT_TRUE(contains(line, quoted(file_))) << line;
   EXPECT_TRUE(contains(line, quoted(copies[0]))) << line;
   EXPECT_TRUE(contains(line, GetParam().reason)) << line;
+  EXPECT_LT(line.size(), 2 * log::kQuoteLimit + 200) << "quotes at most 200 bytes of the file";
 
   PrefsStore reopened(file_);
   EXPECT_EQ(reopened.getInt("TotalCash"), 900);

@@ -294,12 +294,12 @@ PrefsStore::Opened PrefsStore::load(sqlite3* db, bool& empty, Table& found, std:
       tables += (tables.empty() ? "" : ", ") + text(list.get(), 0);
     }
     if (rc != SQLITE_DONE) return sqlFail(rc);
-    if (!tables.empty()) return damaged("no table 'prefs'; it holds: " + tables);
+    if (!tables.empty()) return damaged("no table 'prefs'; it holds: " + log::excerpt(tables));
     empty = true;
     return Opened::yes;
   }
   if (!ours || count != 2) {
-    return damaged("table 'prefs' has columns (" + columns +
+    return damaged("table 'prefs' has columns (" + log::excerpt(columns) +
                    "), expected (key TEXT PRIMARY KEY, value)");
   }
 
