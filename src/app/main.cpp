@@ -8,6 +8,7 @@
 #include "app/driver/automation_driver.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
+#include "app/process_start.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     std::fputs(mh::app::usage(), stdout);
     return 0;
   }
+  mh::app::prepareProcess(*options);
   if (options->automate) return mh::app::runAutomation(*options);
   if (!options->headless) {
     std::fprintf(stderr, "mudhaul: this build has no desktop window yet; playing headless\n");

@@ -68,6 +68,8 @@ std::string AutomationDriver::handle(std::string_view line) {
       throw DriverError(std::string("malformed JSON: ") + e.what());
     }
     return replyLine(true, tidyNumbers(dispatch(command)));
+  } catch (const GameFailed& e) {
+    return replyLine(false, {{"code", "failed"}, {"error", e.what()}});
   } catch (const DriverError& e) {
     return replyLine(false, {{"error", e.what()}});
   } catch (const std::exception& e) {
@@ -236,12 +238,19 @@ AutomationDriver::Reply AutomationDriver::prefs(const Command& c) {
     if (c.has("value")) throw DriverError("prefs: \"value\" goes with \"set\", not \"get\"");
     return {{"value", type == "int" ? json(store.getInt(key)) : json(store.getFloat(key))}};
   }
-  if (type == "int") {
-    store.setInt(key, static_cast<int>(c.integer("value", INT_MIN, INT_MAX)));
-  } else {
-    store.setFloat(key, static_cast<float>(c.number("value", -FLT_MAX, FLT_MAX)));
+  const auto written =
+      type == "int" ? store.setInt(key, static_cast<int>(c.integer("value", INT_MIN, INT_MAX)))
+                    : store.setFloat(key, static_cast<float>(c.number("value", -FLT_MAX, FLT_MAX)));
+  switch (written.outcome) {
+    case engine::PrefsStore::Outcome::saved:
+      return json::object();
+    case engine::PrefsStore::Outcome::pending:
+      throw GameFailed("prefs: '" + log::excerpt(key) + "' is not on disk (" + written.reason +
+                       "); the game holds it in memory and saves it once the store can be written");
+    case engine::PrefsStore::Outcome::refused:
+      break;
   }
-  return json::object();
+  throw DriverError("prefs: " + written.reason);
 }
 
 int runAutomation(const Options& options) {

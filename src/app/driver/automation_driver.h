@@ -4,7 +4,8 @@
 // frame, then reads one JSON command per line on standard input and answers each with one
 // JSON line on standard output, flushed: {"ok":true, ...} (with "value" where the command
 // reads something) or {"ok":false,"error":"..."}. A command that is answered with an error
-// changed nothing, and the driver reads on. End of input, or the quit command, ends the run
+// changed nothing, and the driver reads on; but a prefs set whose value did not reach the disk
+// answers {"ok":false,"code":"failed","error":"..."}, the value held in memory until it lands. End of input, or the quit command, ends the run
 // with status 0. Standard output carries the replies and nothing else; logs go to standard
 // error.
 //

@@ -65,6 +65,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   prefs_ = std::make_unique<PrefsStore>(options_.dataDir / "prefs.db");
   physics_ = std::make_unique<PhysicsWorld>();
   addSystem(*physics_);
+  addSystem(*prefs_);  // retries the writes that could not land yet
 }
 
 Engine::~Engine() {
