@@ -44,6 +44,7 @@ class DriverProcess {
   int finish();
   int waitForExit();
   [[nodiscard]] std::string stderrText() const;
+  [[nodiscard]] pid_t pid() const noexcept { return pid_; }
 
  private:
   TempDir data_;
