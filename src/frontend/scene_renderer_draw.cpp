@@ -199,13 +199,10 @@ void SceneRenderer::drawTerrains(const View& view, const Frustum& frustum) {
   setLighting(terrain_, view);
   terrain_.set("uMaskTexture", 0);
   terrain_.set("uGrass", 1);
-  terrain_.set("uDirt", 2);
-  terrain_.set("uNoise", 3);
+  terrain_.set("uNoise", 2);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, textures_.get("grass"));
   glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, textures_.get("road"));
-  glActiveTexture(GL_TEXTURE3);
   glBindTexture(GL_TEXTURE_2D, textures_.get("clouds"));
   glActiveTexture(GL_TEXTURE0);
   for (const DrawnTerrain& t : frame_.terrains) {

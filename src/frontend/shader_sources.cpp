@@ -134,22 +134,22 @@ in vec2 vMask;
 uniform vec4 uColor;
 uniform sampler2D uMaskTexture;
 uniform sampler2D uGrass;
-uniform sampler2D uDirt;
 uniform sampler2D uNoise;
 out vec4 outColor;
 )") + MH_LIGHTING + R"(
 void main() {
   vec3 n = normalize(vNormal);
   vec2 xz = vWorld.xz;
+  // Three reads a pixel (what llvmpipe pays for): broad patches, fine detail, the mask.
   float patches = texture(uNoise, xz / 90.0).r;
   float detail = texture(uGrass, xz / 3.0).r;
+  vec4 mask = texture(uMaskTexture, vMask);
   vec3 grass = uColor.rgb * (0.55 + 0.9 * detail) * (0.75 + 0.55 * patches);
   grass = mix(grass, grass * vec3(1.15, 1.05, 0.7), smoothstep(0.55, 0.75, patches));
-  vec3 dirt = vec3(0.50, 0.40, 0.28) * (0.6 + 0.8 * texture(uDirt, xz / 4.0).r);
-  vec3 gravel = vec3(0.52, 0.49, 0.44) * (0.6 + 0.8 * texture(uDirt, xz / 2.5).r);
-  vec4 mask = texture(uMaskTexture, vMask);
-  // Ragged edges: the noise moves where grass gives way to dirt.
-  float ragged = (texture(uNoise, xz / 6.0).r - 0.5) * 0.8;
+  vec3 dirt = vec3(0.50, 0.40, 0.28) * (0.7 + 0.6 * detail);
+  vec3 gravel = vec3(0.52, 0.49, 0.44) * (0.6 + 0.8 * detail);
+  // Ragged edges: the detail moves where grass gives way to dirt.
+  float ragged = (detail - 0.5) * 0.8;
   float road = smoothstep(0.25, 0.75, mask.r + ragged * mask.r * (1.0 - mask.r) * 4.0);
   float pad = smoothstep(0.3, 0.9, mask.g + ragged * 0.5) * 0.7;
   vec3 albedo = mix(grass, gravel, pad);
