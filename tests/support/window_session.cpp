@@ -65,12 +65,16 @@ int Picture::brightMarks(int x0, int y0, int x1, int y1, int gap, int by) const 
     const Pixel p = at(x, y);
     return p.r + p.g + p.b;
   };
+  auto mark = [&](int x, int y) {
+    const int c = light(x, y);
+    return c > light(x - gap, y) + 3 * by && c > light(x + gap, y) + 3 * by;
+  };
+  // A streak runs down: a mark counts when there are marks two rows above and below it
+  // (a column either way, for slanted ones); a dot or a patch's edge does not.
+  auto near = [&](int x, int y) { return mark(x - 1, y) || mark(x, y) || mark(x + 1, y); };
   int n = 0;
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0 + gap; x < x1 - gap; ++x) {
-      const int c = light(x, y);
-      n += c > light(x - gap, y) + 3 * by && c > light(x + gap, y) + 3 * by ? 1 : 0;
-    }
+  for (int y = y0 + 2; y < y1 - 2; ++y)
+    for (int x = x0 + gap + 1; x < x1 - gap - 1; ++x) n += mark(x, y) && near(x, y - 2) && near(x, y + 2) ? 1 : 0;
   return n;
 }
 

@@ -29,8 +29,8 @@ struct Picture {
       for (int x = x0; x < x1; ++x) n += test(at(x, y)) ? 1 : 0;
     return n;
   }
-  /// Thin bright marks (rain streaks): pixels in the rectangle brighter by `by` than both
-  /// pixels `gap` to their left and right.
+  /// Rain streaks: pixels in the rectangle brighter by `by` than both pixels `gap` to their
+  /// left and right, in a line of such pixels running down.
   [[nodiscard]] int brightMarks(int x0, int y0, int x1, int y1, int gap = 3, int by = 10) const;
 };
 
