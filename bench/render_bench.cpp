@@ -30,8 +30,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kFrames = 120;   // frames timed per run
-double gBaselineMedian = 0;    // ms, from the baseline's run
+constexpr int kFrames = 120;  // frames timed per run
+double gBaselineMedian = 0;   // ms, from the baseline's run
 
 struct View {
   std::filesystem::path dir;
@@ -40,7 +40,8 @@ struct View {
   std::string error;
 
   View() {
-    dir = std::filesystem::temp_directory_path() / ("mudhaul-render-bench-" + std::to_string(getpid()));
+    dir = std::filesystem::temp_directory_path() /
+          ("mudhaul-render-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     log::setEcho(false);
     LevelSelection::LevelNo = 0;
@@ -100,7 +101,9 @@ void timeFrames(benchmark::State& state, bool economy) {
       v.desktop->renderer().draw();
       v.desktop->ui().draw();
       v.desktop->window().waitForGpu();
-      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      ms.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count());
     }
   }
   std::sort(ms.begin(), ms.end());
@@ -109,8 +112,10 @@ void timeFrames(benchmark::State& state, bool economy) {
   state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
   state.counters["triangles"] = v.desktop->renderer().stats().triangles;
   state.counters["draw_calls"] = v.desktop->renderer().stats().drawCalls;
-  if (!economy) gBaselineMedian = median;
-  else if (gBaselineMedian > 0) state.counters["x_baseline"] = gBaselineMedian / median;
+  if (!economy)
+    gBaselineMedian = median;
+  else if (gBaselineMedian > 0)
+    state.counters["x_baseline"] = gBaselineMedian / median;
 }
 
 void BM_RenderFrame_baseline(benchmark::State& state) { timeFrames(state, false); }

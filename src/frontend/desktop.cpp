@@ -2,7 +2,8 @@
 
 namespace mh::frontend {
 
-std::unique_ptr<Desktop> Desktop::open(engine::Engine& engine, const WindowOptions& options, std::string& error) {
+std::unique_ptr<Desktop> Desktop::open(engine::Engine& engine, const WindowOptions& options,
+                                       std::string& error) {
   auto window = Window::open(engine, options, error);
   if (!window) return nullptr;
   return std::unique_ptr<Desktop>(new Desktop(engine, std::move(window)));
@@ -42,7 +43,8 @@ void Desktop::redraw() {
   window_->present();
 }
 
-std::optional<std::pair<int, int>> Desktop::screenshot(const std::filesystem::path& file, std::string& error) {
+std::optional<std::pair<int, int>> Desktop::screenshot(const std::filesystem::path& file,
+                                                       std::string& error) {
   drawPasses();
   auto size = window_->screenshot(file, error);
   window_->present();

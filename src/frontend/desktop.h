@@ -22,7 +22,8 @@ class Desktop {
  public:
   /// Opens the window and joins the engine's frame loop; nothing, with `error`, when there
   /// is no display.
-  [[nodiscard]] static std::unique_ptr<Desktop> open(engine::Engine& engine, const WindowOptions& options,
+  [[nodiscard]] static std::unique_ptr<Desktop> open(engine::Engine& engine,
+                                                     const WindowOptions& options,
                                                      std::string& error);
   ~Desktop();
   Desktop(const Desktop&) = delete;
@@ -34,7 +35,8 @@ class Desktop {
   void redraw();
   /// Draws the current state, writes it to `file` as a PNG and shows it; answers the size
   /// written, or nothing with `error`.
-  std::optional<std::pair<int, int>> screenshot(const std::filesystem::path& file, std::string& error);
+  std::optional<std::pair<int, int>> screenshot(const std::filesystem::path& file,
+                                                std::string& error);
 
   [[nodiscard]] Window& window() noexcept { return *window_; }
   [[nodiscard]] SceneRenderer& renderer() noexcept { return *renderer_; }

@@ -19,7 +19,7 @@ class Frustum {
 
  private:
   struct Plane {
-    Vec3 normal;     // points inside
+    Vec3 normal;       // points inside
     float offset = 0;  // signed distance of the origin, m
   };
   std::array<Plane, 6> planes_;  // left, right, bottom, top, near, far

@@ -16,12 +16,15 @@ GpuMesh::GpuMesh(const MeshData& data) : indexCount_(static_cast<GLsizei>(data.i
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(Vertex)),
                data.vertices.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(kPosition);
-  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, position)));
+  glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        at(offsetof(Vertex, position)));
   glEnableVertexAttribArray(kNormal);
-  glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, normal)));
+  glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        at(offsetof(Vertex, normal)));
   glGenBuffers(1, &indices_);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                data.indices.data(), GL_STATIC_DRAW);
   glBindVertexArray(0);
 }
@@ -42,10 +45,12 @@ void GpuMesh::drawInstances(GLuint buffer, std::size_t offset, int count) const 
     glVertexAttribDivisor(kRow0 + k, 1);
   }
   glEnableVertexAttribArray(kColor);
-  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offset + offsetof(Instance, color)));
+  glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        at(offset + offsetof(Instance, color)));
   glVertexAttribDivisor(kColor, 1);
   glEnableVertexAttribArray(kExtra);
-  glVertexAttribPointer(kExtra, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), at(offset + offsetof(Instance, extra)));
+  glVertexAttribPointer(kExtra, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                        at(offset + offsetof(Instance, extra)));
   glVertexAttribDivisor(kExtra, 1);
   glDrawElementsInstanced(GL_TRIANGLES, indexCount_, GL_UNSIGNED_INT, nullptr, count);
   glBindVertexArray(0);

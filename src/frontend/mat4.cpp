@@ -10,7 +10,8 @@ Mat4 Mat4::pose(const Vec3& position, const Quat& rotation, const Vec3& scale) n
   const Vec3 y = rotation * Vec3{0, scale.y, 0};
   const Vec3 z = rotation * Vec3{0, 0, scale.z};
   Mat4 r;
-  r.m = {x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, position.x, position.y, position.z, 1};
+  r.m = {x.x, x.y, x.z, 0, y.x,        y.y,        y.z,        0,
+         z.x, z.y, z.z, 0, position.x, position.y, position.z, 1};
   return r;
 }
 
@@ -21,16 +22,44 @@ Mat4 Mat4::view(const Vec3& position, const Quat& rotation) noexcept {
   const Vec3 up = rotation * Vec3{0, 1, 0};
   const Vec3 back = rotation * Vec3{0, 0, -1};
   Mat4 r;
-  r.m = {right.x, up.x, back.x, 0, right.y, up.y, back.y, 0, right.z, up.z, back.z, 0,
-         -right.dot(position), -up.dot(position), -back.dot(position), 1};
+  r.m = {right.x,
+         up.x,
+         back.x,
+         0,
+         right.y,
+         up.y,
+         back.y,
+         0,
+         right.z,
+         up.z,
+         back.z,
+         0,
+         -right.dot(position),
+         -up.dot(position),
+         -back.dot(position),
+         1};
   return r;
 }
 
 Mat4 Mat4::perspective(float fovDegrees, float aspect, float nearClip, float farClip) noexcept {
   const float f = 1.0f / std::tan(fovDegrees * 3.14159265f / 360.0f);
   Mat4 r;
-  r.m = {f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, (farClip + nearClip) / (nearClip - farClip), -1,
-         0, 0, 2 * farClip * nearClip / (nearClip - farClip), 0};
+  r.m = {f / aspect,
+         0,
+         0,
+         0,
+         0,
+         f,
+         0,
+         0,
+         0,
+         0,
+         (farClip + nearClip) / (nearClip - farClip),
+         -1,
+         0,
+         0,
+         2 * farClip * nearClip / (nearClip - farClip),
+         0};
   return r;
 }
 
@@ -46,13 +75,15 @@ Mat4 Mat4::operator*(const Mat4& o) const noexcept {
 }
 
 Vec3 Mat4::transformPoint(const Vec3& p) const noexcept {
-  return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
+  return {m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12],
+          m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13],
           m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14]};
 }
 
 Mat4 Mat4::inverse() const noexcept {
   // General 3x3 inverse of the linear part, then the translation.
-  const float a = m[0], b = m[4], c = m[8], d = m[1], e = m[5], f = m[9], g = m[2], h = m[6], i = m[10];
+  const float a = m[0], b = m[4], c = m[8], d = m[1], e = m[5], f = m[9], g = m[2], h = m[6],
+              i = m[10];
   const float A = e * i - f * h, B = -(d * i - f * g), C = d * h - e * g;
   const float det = a * A + b * B + c * C;
   const float s = std::fabs(det) > 1e-20f ? 1.0f / det : 0.0f;

@@ -47,7 +47,8 @@ MeshData MeshData::cylinder(int segments) {
     for (int i = 0; i <= segments; ++i) {
       const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
       const Vec3 n{std::sin(a), 0, std::cos(a)};
-      m.vertices.push_back({{0.5f * n.x, y, 0.5f * n.z}, outward ? n : Vec3{0, y > 0 ? 1.0f : -1.0f, 0}});
+      m.vertices.push_back(
+          {{0.5f * n.x, y, 0.5f * n.z}, outward ? n : Vec3{0, y > 0 ? 1.0f : -1.0f, 0}});
     }
   };
   // The side: two rings with outward normals.
@@ -62,8 +63,10 @@ MeshData MeshData::cylinder(int segments) {
     m.vertices.push_back({{0, y, 0}, {0, y > 0 ? 1.0f : -1.0f, 0}});
     ring(y, false);
     for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(segments); ++i) {
-      if (y > 0) m.indices.insert(m.indices.end(), {centre, centre + 1 + i, centre + 2 + i});
-      else m.indices.insert(m.indices.end(), {centre, centre + 2 + i, centre + 1 + i});
+      if (y > 0)
+        m.indices.insert(m.indices.end(), {centre, centre + 1 + i, centre + 2 + i});
+      else
+        m.indices.insert(m.indices.end(), {centre, centre + 2 + i, centre + 1 + i});
     }
   }
   return m;
@@ -78,10 +81,10 @@ void MeshData::addRoundBand(int segments, int rings, float capHeight, float body
     const float polar = kPi * static_cast<float>(r) / static_cast<float>(rings);
     const int copies = (bodyHalfHeight > 0 && 2 * r == rings) ? 2 : 1;
     for (int copy = 0; copy < copies; ++copy) {
-      const float shift = bodyHalfHeight > 0 ? (polar < kPi / 2 || (2 * r == rings && copy == 0)
-                                                    ? bodyHalfHeight
-                                                    : -bodyHalfHeight)
-                                             : 0.0f;
+      const float shift = bodyHalfHeight > 0
+                              ? (polar < kPi / 2 || (2 * r == rings && copy == 0) ? bodyHalfHeight
+                                                                                  : -bodyHalfHeight)
+                              : 0.0f;
       for (int i = 0; i <= segments; ++i) {
         const float a = 2 * kPi * static_cast<float>(i) / static_cast<float>(segments);
         const Vec3 n{std::sin(polar) * std::sin(a), std::cos(polar), std::sin(polar) * std::cos(a)};

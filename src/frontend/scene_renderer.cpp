@@ -53,12 +53,26 @@ SceneRenderer::SceneRenderer(engine::Engine& engine, const Window& window)
   for (int kind = 0; kind < kKinds; ++kind)
     for (int level = 0; level < kDetail; ++level) {
       switch (kind) {
-        case kBox: meshes_.push_back(std::make_unique<GpuMesh>(MeshData::box())); break;
-        case kPlane: meshes_.push_back(std::make_unique<GpuMesh>(MeshData::plane())); break;
-        case kCylinder: meshes_.push_back(std::make_unique<GpuMesh>(MeshData::cylinder(around[level]))); break;
-        case kSphere: meshes_.push_back(std::make_unique<GpuMesh>(MeshData::sphere(around[level], rings[level]))); break;
-        case kCapsule: meshes_.push_back(std::make_unique<GpuMesh>(MeshData::capsule(around[level], rings[level]))); break;
-        default: meshes_.push_back(std::make_unique<GpuMesh>(MeshData::quad())); break;
+        case kBox:
+          meshes_.push_back(std::make_unique<GpuMesh>(MeshData::box()));
+          break;
+        case kPlane:
+          meshes_.push_back(std::make_unique<GpuMesh>(MeshData::plane()));
+          break;
+        case kCylinder:
+          meshes_.push_back(std::make_unique<GpuMesh>(MeshData::cylinder(around[level])));
+          break;
+        case kSphere:
+          meshes_.push_back(
+              std::make_unique<GpuMesh>(MeshData::sphere(around[level], rings[level])));
+          break;
+        case kCapsule:
+          meshes_.push_back(
+              std::make_unique<GpuMesh>(MeshData::capsule(around[level], rings[level])));
+          break;
+        default:
+          meshes_.push_back(std::make_unique<GpuMesh>(MeshData::quad()));
+          break;
       }
     }
   glGenBuffers(1, &instanceBuffer_);
@@ -71,7 +85,8 @@ SceneRenderer::~SceneRenderer() {
 }
 
 SceneRenderer::Pose SceneRenderer::place(const Pose& parent, const GameObject& o) {
-  return {parent.position + parent.rotation * o.localPosition(), (parent.rotation * o.localRotation()).normalized()};
+  return {parent.position + parent.rotation * o.localPosition(),
+          (parent.rotation * o.localRotation()).normalized()};
 }
 
 void SceneRenderer::frameEnd() {
@@ -107,7 +122,8 @@ void SceneRenderer::gather(double stepFraction) {
       target = onFoot->target.get();
     }
     if (target)
-      if (auto it = drawnShift_.find(target); it != drawnShift_.end()) frame_.cameraPose.position += it->second;
+      if (auto it = drawnShift_.find(target); it != drawnShift_.end())
+        frame_.cameraPose.position += it->second;
   }
 }
 
@@ -128,8 +144,10 @@ void SceneRenderer::visit(GameObject& object, const Pose& given) {
     const std::type_info& type = typeid(c);
     if (type == typeid(MeshRenderer)) {
       const auto& r = static_cast<const MeshRenderer&>(c);
-      if (r.mesh == "terrain") terrainLook = &r;
-      else addRenderer(r, object, pose);
+      if (r.mesh == "terrain")
+        terrainLook = &r;
+      else
+        addRenderer(r, object, pose);
     } else if (type == typeid(SkinnedMeshRenderer)) {
       addFigure(static_cast<const Renderer&>(c), object, pose);
     } else if (type == typeid(TerrainCollider)) {
@@ -152,7 +170,8 @@ void SceneRenderer::visit(GameObject& object, const Pose& given) {
         const float half = kind == Light::Kind::Spot ? std::cos(light.angle * kPi / 360.0f) : -2.0f;
         const Color col{light.color.r * light.intensity, light.color.g * light.intensity,
                         light.color.b * light.intensity, 1};
-        frame_.spots.push_back({pose.position, pose.rotation * Vec3{0, 0, 1}, col, light.range, half});
+        frame_.spots.push_back(
+            {pose.position, pose.rotation * Vec3{0, 0, 1}, col, light.range, half});
       }
     } else if (type == typeid(ParticleEmitter)) {
       frame_.emissions.push_back({static_cast<const ParticleEmitter*>(&c), pose});
@@ -188,7 +207,8 @@ void SceneRenderer::addRenderer(const Renderer& r, const GameObject& object, con
     item.instance.extra[1] = offset.y;
     item.instance.extra[2] = m->shader == "unlit" ? 1.0f : 0.0f;
     if (const float tile = m->getFloat("_TileSize"); tile > 0) item.tileSize = tile;
-    if (m->floats().contains("_Glossiness")) item.instance.extra[3] = std::clamp(m->getFloat("_Glossiness"), 0.0f, 1.0f);
+    if (m->floats().contains("_Glossiness"))
+      item.instance.extra[3] = std::clamp(m->getFloat("_Glossiness"), 0.0f, 1.0f);
   }
   frame_.items.push_back(item);
 }
@@ -197,20 +217,22 @@ void SceneRenderer::addFigure(const Renderer& r, const GameObject& object, const
   // A figure filling the body's box: legs, a torso, arms and a head, the limbs swinging in
   // a walk while the animator above says "Walk".
   const Animator* animator = nullptr;
-  for (const GameObject* o = &object; o && !animator; o = o->parent()) animator = o->getComponent<Animator>();
+  for (const GameObject* o = &object; o && !animator; o = o->parent())
+    animator = o->getComponent<Animator>();
   const bool walking = animator && animator->getBool("Walk");
   const float swing = walking ? std::sin(static_cast<float>(time_) * 2 * kPi * 1.7f) * 32.0f : 0.0f;
   const Vec3 size = object.localScale();
   const float h = size.y, w = size.x;
-  const float bob = walking ? std::fabs(std::sin(static_cast<float>(time_) * 2 * kPi * 1.7f)) * 0.03f * h : 0.0f;
+  const float bob =
+      walking ? std::fabs(std::sin(static_cast<float>(time_) * 2 * kPi * 1.7f)) * 0.03f * h : 0.0f;
   const Color body = r.color;
   const Color legs{body.r * 0.45f, body.g * 0.45f, body.b * 0.5f, 1};
   const Color skin{0.86f, 0.68f, 0.55f, 1};
   struct Limb {
-    Vec3 pivot;    // in the body's space, as parts of its height and width
-    Vec3 extent;   // size, likewise
-    float swing;   // degrees about x
-    bool hangs;    // below its pivot (legs, arms) or above it (torso, head)
+    Vec3 pivot;   // in the body's space, as parts of its height and width
+    Vec3 extent;  // size, likewise
+    float swing;  // degrees about x
+    bool hangs;   // below its pivot (legs, arms) or above it (torso, head)
     int kind;
     Color color;
   };
@@ -239,19 +261,22 @@ void SceneRenderer::addFigure(const Renderer& r, const GameObject& object, const
     item.texture = textures_.plain();
     frame_.items.push_back(item);
   }
-  addShadow({pose.position - pose.rotation * Vec3{0, h / 2, 0}, pose.rotation}, {w * 0.9f, w * 0.9f});
+  addShadow({pose.position - pose.rotation * Vec3{0, h / 2, 0}, pose.rotation},
+            {w * 0.9f, w * 0.9f});
 }
 
-void SceneRenderer::addTerrain(const TerrainCollider& collider, const Renderer& look, const Pose& pose) {
+void SceneRenderer::addTerrain(const TerrainCollider& collider, const Renderer& look,
+                               const Pose& pose) {
   auto it = std::find_if(terrainCache_.begin(), terrainCache_.end(),
                          [&](const CachedTerrain& t) { return t.collider.get() == &collider; });
   if (it == terrainCache_.end()) {
-    terrainCache_.push_back({Handle<const TerrainCollider>(&collider),
-                             std::make_unique<TerrainMesh>(collider)});
+    terrainCache_.push_back(
+        {Handle<const TerrainCollider>(&collider), std::make_unique<TerrainMesh>(collider)});
     it = terrainCache_.end() - 1;
   }
   const Material* m = look.materialIfAny();
-  frame_.terrains.push_back({&collider, it->mesh.get(), Mat4::pose(pose.position, pose.rotation), m ? m->color : look.color});
+  frame_.terrains.push_back({&collider, it->mesh.get(), Mat4::pose(pose.position, pose.rotation),
+                             m ? m->color : look.color});
 }
 
 float SceneRenderer::groundHeight(float x, float z, float fallback, Vec3* normal) const {
@@ -285,7 +310,8 @@ SceneRenderer::View SceneRenderer::makeView(int width, int height) const {
     v.fieldOfView = frame_.camera->fieldOfView;
     v.viewDistance = frame_.camera->viewDistance;
   }
-  const float aspect = static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
+  const float aspect =
+      static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
   v.position = pose.position;
   v.up = pose.rotation * Vec3{0, 1, 0};
   v.view = Mat4::view(pose.position, pose.rotation);

@@ -56,11 +56,11 @@ class SceneRenderer final : public engine::EngineSystem {
 
   /// What the last frame drew.
   struct Stats {
-    int triangles = 0;   ///< triangles sent to GL
-    int drawCalls = 0;   ///< draw calls made
-    int objects = 0;     ///< mesh renderers drawn
-    int culled = 0;      ///< mesh renderers left out (outside the view or too small)
-    int particles = 0;   ///< particles drawn
+    int triangles = 0;  ///< triangles sent to GL
+    int drawCalls = 0;  ///< draw calls made
+    int objects = 0;    ///< mesh renderers drawn
+    int culled = 0;     ///< mesh renderers left out (outside the view or too small)
+    int particles = 0;  ///< particles drawn
   };
   [[nodiscard]] const Stats& stats() const noexcept { return stats_; }
 
@@ -82,15 +82,15 @@ class SceneRenderer final : public engine::EngineSystem {
     Vec3 position;
     Quat rotation;
   };
-  struct Item {           // one mesh to draw
-    int mesh = 0;         // kind * kDetail + level
+  struct Item {    // one mesh to draw
+    int mesh = 0;  // kind * kDetail + level
     GLuint texture = 0;
-    float tileSize = 4;   // m a texture repeat covers
-    Vec3 centre;          // bounding sphere, world, m
+    float tileSize = 4;  // m a texture repeat covers
+    Vec3 centre;         // bounding sphere, world, m
     float radius = 0;
     bool seeThrough = false;
-    bool round = false;   // has detail levels
-    float distance = 0;   // from the camera, m (set when drawn)
+    bool round = false;  // has detail levels
+    float distance = 0;  // from the camera, m (set when drawn)
     Instance instance{};
   };
   struct DrawnTerrain {
@@ -99,15 +99,15 @@ class SceneRenderer final : public engine::EngineSystem {
     Mat4 model;
     Color color;
   };
-  struct Spot {           // a spot or point light in the view
+  struct Spot {  // a spot or point light in the view
     Vec3 position, direction;
     Color color;
     float range = 1, cosHalfAngle = -2;
   };
-  struct Shadow {         // a blob under a vehicle or a character
-    Vec3 centre;          // m, world
-    Vec3 forward;         // level, unit
-    Vec2 halfSize;        // m across, along
+  struct Shadow {   // a blob under a vehicle or a character
+    Vec3 centre;    // m, world
+    Vec3 forward;   // level, unit
+    Vec2 halfSize;  // m across, along
   };
   struct Emission {
     const ParticleEmitter* emitter = nullptr;
@@ -119,7 +119,7 @@ class SceneRenderer final : public engine::EngineSystem {
     float fieldOfView = 60, viewDistance = 900;
     float pixelsPerRadian = 1;  // for sizes on screen
   };
-  struct Frame {          // what one walk gathered
+  struct Frame {  // what one walk gathered
     std::vector<Item> items;
     std::vector<DrawnTerrain> terrains;
     std::vector<Spot> spots;

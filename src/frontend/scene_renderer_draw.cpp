@@ -3,10 +3,10 @@
 #include <cmath>
 #include <cstdint>
 
+#include "engine/physics/terrain_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/particle_emitter.h"
-#include "engine/physics/terrain_collider.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/window.h"
 
@@ -24,8 +24,9 @@ Vec3 times(const Vec3& a, const Vec3& b) { return {a.x * b.x, a.y * b.y, a.z * b
 
 // A random value in [0, 1) for particle `k` of an emitter in its `life`-th life, part `p`.
 float chance(int seed, int k, long long life, int p) noexcept {
-  std::uint32_t h = static_cast<std::uint32_t>(seed) * 2654435761u ^ static_cast<std::uint32_t>(k) * 2246822519u ^
-                    static_cast<std::uint32_t>(life) * 3266489917u ^ static_cast<std::uint32_t>(p) * 668265263u;
+  std::uint32_t h =
+      static_cast<std::uint32_t>(seed) * 2654435761u ^ static_cast<std::uint32_t>(k) * 2246822519u ^
+      static_cast<std::uint32_t>(life) * 3266489917u ^ static_cast<std::uint32_t>(p) * 668265263u;
   h ^= h >> 15;
   h *= 2246822519u;
   h ^= h >> 13;
@@ -47,7 +48,9 @@ void SceneRenderer::draw() {
   if (const Material* sky = engine_.app().sky.get()) {
     skyTint_ = rgb(sky->color);
     skyRotation_ = sky->getFloat("_Rotation") * kPi / 180.0f;
-    cloudCover_ = sky->floats().contains("_CloudCover") ? std::clamp(sky->getFloat("_CloudCover"), 0.0f, 1.0f) : 0.45f;
+    cloudCover_ = sky->floats().contains("_CloudCover")
+                      ? std::clamp(sky->getFloat("_CloudCover"), 0.0f, 1.0f)
+                      : 0.45f;
     fogDistance_ = sky->getFloat("_FogDistance");
   }
   const float daylight = std::clamp(luminance(skyTint_) * 1.45f, 0.3f, 1.0f);
@@ -99,14 +102,16 @@ void SceneRenderer::setLighting(ShaderProgram& p, const View& view) {
   std::vector<const Spot*> spots;
   for (const Spot& s : frame_.spots) spots.push_back(&s);
   std::sort(spots.begin(), spots.end(), [&](const Spot* a, const Spot* b) {
-    return (a->position - view.position).length() - a->range < (b->position - view.position).length() - b->range;
+    return (a->position - view.position).length() - a->range <
+           (b->position - view.position).length() - b->range;
   });
   const int count = std::min<int>(kMaxSpots, static_cast<int>(spots.size()));
   float pos[kMaxSpots * 4] = {}, dir[kMaxSpots * 4] = {}, col[kMaxSpots * 3] = {};
   for (int k = 0; k < count; ++k) {
     const Spot& s = *spots[static_cast<std::size_t>(k)];
     const Vec3 d = s.direction.normalized();
-    const float v4[] = {s.position.x, s.position.y, s.position.z, s.range, d.x, d.y, d.z, s.cosHalfAngle};
+    const float v4[] = {s.position.x, s.position.y, s.position.z, s.range,
+                        d.x,          d.y,          d.z,          s.cosHalfAngle};
     std::copy(v4, v4 + 4, pos + 4 * k);
     std::copy(v4 + 4, v4 + 8, dir + 4 * k);
     col[3 * k] = s.color.r;
@@ -124,9 +129,11 @@ std::size_t SceneRenderer::uploadInstances(const std::vector<Instance>& instance
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   if (bytes > instanceCapacity_) {
     instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                 GL_STREAM_DRAW);
   }
-  if (bytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+  if (bytes > 0)
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
   return bytes;
 }
 
@@ -148,7 +155,8 @@ void SceneRenderer::drawItems(const View& view, const Frustum& frustum) {
     (item.seeThrough ? seeThrough_ : opaque_).push_back(&item);
   }
   auto key = [](const Item* i) { return std::tuple(i->mesh, i->texture, i->tileSize); };
-  std::sort(opaque_.begin(), opaque_.end(), [&](const Item* a, const Item* b) { return key(a) < key(b); });
+  std::sort(opaque_.begin(), opaque_.end(),
+            [&](const Item* a, const Item* b) { return key(a) < key(b); });
   std::stable_sort(seeThrough_.begin(), seeThrough_.end(),
                    [](const Item* a, const Item* b) { return a->distance > b->distance; });
   stats_.objects += static_cast<int>(opaque_.size() + seeThrough_.size());
@@ -180,8 +188,8 @@ void SceneRenderer::drawBatch(const std::vector<const Item*>& items, const View&
   std::size_t k = 0;
   while (k < items.size()) {
     std::size_t end = k + 1;
-    while (end < items.size() && items[end]->mesh == items[k]->mesh && items[end]->texture == items[k]->texture &&
-           items[end]->tileSize == items[k]->tileSize)
+    while (end < items.size() && items[end]->mesh == items[k]->mesh &&
+           items[end]->texture == items[k]->texture && items[end]->tileSize == items[k]->tileSize)
       ++end;
     glBindTexture(GL_TEXTURE_2D, items[k]->texture);
     objects_.set("uTileSize", items[k]->tileSize);
@@ -293,7 +301,8 @@ void SceneRenderer::drawParticles(const View& view) {
       const double t = age + phase;
       const auto life = static_cast<long long>(std::floor(t / p.lifetime));
       const float a = static_cast<float>(t - static_cast<double>(life) * p.lifetime);
-      const Vec3 start{(chance(p.seed, k, life, 0) - 0.5f) * p.box.x, (chance(p.seed, k, life, 1) - 0.5f) * p.box.y,
+      const Vec3 start{(chance(p.seed, k, life, 0) - 0.5f) * p.box.x,
+                       (chance(p.seed, k, life, 1) - 0.5f) * p.box.y,
                        (chance(p.seed, k, life, 2) - 0.5f) * p.box.z};
       const Vec3 v0 = p.velocity + Vec3{(2 * chance(p.seed, k, life, 3) - 1) * p.spread.x,
                                         (2 * chance(p.seed, k, life, 4) - 1) * p.spread.y,
@@ -309,8 +318,8 @@ void SceneRenderer::drawParticles(const View& view) {
       const float row1[4] = {streak.x, streak.y, streak.z, 0};
       std::copy(row0, row0 + 4, q.row[0]);
       std::copy(row1, row1 + 4, q.row[1]);
-      q.color = {lerp(p.color.r, p.endColor.r, u), lerp(p.color.g, p.endColor.g, u), lerp(p.color.b, p.endColor.b, u),
-                 lerp(p.color.a, p.endColor.a, u)};
+      q.color = {lerp(p.color.r, p.endColor.r, u), lerp(p.color.g, p.endColor.g, u),
+                 lerp(p.color.b, p.endColor.b, u), lerp(p.color.a, p.endColor.a, u)};
       quads.push_back(q);
     }
   }

@@ -38,7 +38,8 @@ void drawText(const Text& text, ImVec2 min, ImVec2 max, const UiFrame& frame, fl
     while (s < end && (*s == ' ' || *s == '\n')) ++s;
   }
   const float lineHeight = size * 1.15f;
-  float y = (min.y + max.y) / 2 - lineHeight * static_cast<float>(lines.size()) / 2 + (lineHeight - size) / 2;
+  float y = (min.y + max.y) / 2 - lineHeight * static_cast<float>(lines.size()) / 2 +
+            (lineHeight - size) / 2;
   for (const auto& [b, e] : lines) {
     const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0, b, e);
     const float x = (min.x + max.x) / 2 - extent.x / 2;
@@ -77,19 +78,23 @@ void SceneUiView::visit(const GameObject& object, const Rect& parent, const UiFr
       if (button) {
         // A lighter top edge: a button reads as raised.
         frame.backdrop->AddRectFilled(rect.min, ImVec2(rect.max.x, rect.min.y + size.y * 0.45f),
-                                      packed({1, 1, 1, 0.12f * c.a}), rounding, ImDrawFlags_RoundCornersTop);
+                                      packed({1, 1, 1, 0.12f * c.a}), rounding,
+                                      ImDrawFlags_RoundCornersTop);
       }
     }
     if (const auto* slider = object.getComponent<Slider>(); slider && slider->enabled()) {
       const float span = slider->maxValue - slider->minValue;
-      const float t = span > 0 ? std::clamp((slider->value() - slider->minValue) / span, 0.0f, 1.0f) : 0;
+      const float t =
+          span > 0 ? std::clamp((slider->value() - slider->minValue) / span, 0.0f, 1.0f) : 0;
       const float mid = (rect.min.y + rect.max.y) / 2, half = size.y * 0.18f;
       const float x = rect.min.x + (rect.max.x - rect.min.x) * t;
       frame.backdrop->AddRectFilled(ImVec2(rect.min.x, mid - half), ImVec2(x, mid + half),
                                     packed({0.85f, 0.52f, 0.12f, 1}), half);
-      frame.backdrop->AddCircleFilled(ImVec2(x, mid), size.y * 0.45f, packed({0.95f, 0.95f, 0.95f, 1}));
+      frame.backdrop->AddCircleFilled(ImVec2(x, mid), size.y * 0.45f,
+                                      packed({0.95f, 0.95f, 0.95f, 1}));
     }
-    if (const auto* text = object.getComponent<Text>(); text && text->enabled()) drawText(*text, rect.min, rect.max, frame, dim);
+    if (const auto* text = object.getComponent<Text>(); text && text->enabled())
+      drawText(*text, rect.min, rect.max, frame, dim);
   }
   for (const auto& child : object.children())
     if (child->activeSelf()) visit(*child, rect, frame);

@@ -23,7 +23,9 @@ bool writeScreenshot(const std::filesystem::path& file, int width, int height, s
   // GL's rows run bottom up, a PNG's top down.
   std::vector<std::uint8_t> flipped(pixels.size());
   for (int y = 0; y < height; ++y)
-    std::copy_n(pixels.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)), row,
+    std::copy_n(pixels.begin() +
+                    static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(height - 1 - y)),
+                row,
                 flipped.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)));
   if (!stbi_write_png(file.c_str(), width, height, 3, flipped.data(), static_cast<int>(row))) {
     error = "cannot write " + file.string();

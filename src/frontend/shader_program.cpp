@@ -8,11 +8,15 @@ namespace {
 
 std::string infoLog(GLuint object, bool program) {
   GLint length = 0;
-  if (program) glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
-  else glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  if (program)
+    glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+  else
+    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
   std::vector<char> text(static_cast<std::size_t>(length > 1 ? length : 1), '\0');
-  if (program) glGetProgramInfoLog(object, length, nullptr, text.data());
-  else glGetShaderInfoLog(object, length, nullptr, text.data());
+  if (program)
+    glGetProgramInfoLog(object, length, nullptr, text.data());
+  else
+    glGetShaderInfoLog(object, length, nullptr, text.data());
   return text.data();
 }
 
@@ -25,7 +29,8 @@ GLuint compile(const std::string& name, GLenum kind, const char* source) {
   if (!ok) {
     const std::string log = infoLog(shader, false);
     glDeleteShader(shader);
-    throw std::logic_error("shader " + name + (kind == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+    throw std::logic_error("shader " + name +
+                           (kind == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
                            " does not compile: " + log);
   }
   return shader;
@@ -57,7 +62,8 @@ ShaderProgram::~ShaderProgram() { glDeleteProgram(program_); }
 
 GLint ShaderProgram::uniform(const char* name) {
   auto it = uniforms_.find(name);
-  if (it == uniforms_.end()) it = uniforms_.emplace(name, glGetUniformLocation(program_, name)).first;
+  if (it == uniforms_.end())
+    it = uniforms_.emplace(name, glGetUniformLocation(program_, name)).first;
   return it->second;
 }
 

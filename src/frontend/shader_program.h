@@ -34,7 +34,7 @@ class ShaderProgram {
   }
 
  private:
-  std::string name_;                                // for messages
+  std::string name_;  // for messages
   GLuint program_ = 0;
   std::unordered_map<std::string, GLint> uniforms_;  // looked up once each
 };

@@ -7,40 +7,41 @@ namespace {
 
 // What every lit surface shares: the sun, the sky's light from above and the ground's from
 // below, up to eight spot and point lights, and fog towards the horizon's colour.
-#define MH_LIGHTING                                                                         \
-  "uniform vec3 uSunDir;\n"        /* the way sunlight travels, unit */                     \
-  "uniform vec3 uSunColor;\n"                                                               \
-  "uniform vec3 uSkyLight;\n"                                                               \
-  "uniform vec3 uGroundLight;\n"                                                            \
-  "uniform vec3 uCameraPos;\n"                                                              \
-  "uniform vec3 uFogColor;\n"                                                               \
-  "uniform float uFogDistance;\n"  /* m at which the fog is nearly whole */                 \
-  "uniform int uLightCount;\n"                                                              \
-  "uniform vec4 uLightPos[8];\n"   /* xyz position, w range */                              \
-  "uniform vec4 uLightDir[8];\n"   /* xyz direction, w cosine of the half cone (-2: point) */ \
-  "uniform vec3 uLightColor[8];\n"                                                          \
-  "vec3 shade(vec3 albedo, vec3 n, vec3 world, float shine) {\n"                            \
-  "  vec3 toEye = normalize(uCameraPos - world);\n"                                         \
-  "  float sun = max(dot(n, -uSunDir), 0.0);\n"                                             \
-  "  vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);\n"                       \
-  "  vec3 light = ambient + uSunColor * sun;\n"                                             \
-  "  vec3 h = normalize(toEye - uSunDir);\n"                                                \
-  "  vec3 spec = uSunColor * shine * pow(max(dot(n, h), 0.0), 48.0) * step(0.0, sun);\n"   \
-  "  for (int k = 0; k < 8; ++k) {\n"                                                       \
-  "    if (k >= uLightCount) break;\n"                                                      \
-  "    vec3 d = uLightPos[k].xyz - world;\n"                                                \
-  "    float dist = length(d);\n"                                                           \
-  "    vec3 l = d / max(dist, 0.001);\n"                                                    \
-  "    float fade = clamp(1.0 - dist / uLightPos[k].w, 0.0, 1.0);\n"                        \
-  "    float cone = uLightDir[k].w < -1.5 ? 1.0 :\n"                                        \
-  "        smoothstep(uLightDir[k].w, mix(uLightDir[k].w, 1.0, 0.35), dot(-l, uLightDir[k].xyz));\n" \
+#define MH_LIGHTING                                                                           \
+  "uniform vec3 uSunDir;\n" /* the way sunlight travels, unit */                              \
+  "uniform vec3 uSunColor;\n"                                                                 \
+  "uniform vec3 uSkyLight;\n"                                                                 \
+  "uniform vec3 uGroundLight;\n"                                                              \
+  "uniform vec3 uCameraPos;\n"                                                                \
+  "uniform vec3 uFogColor;\n"                                                                 \
+  "uniform float uFogDistance;\n" /* m at which the fog is nearly whole */                    \
+  "uniform int uLightCount;\n"                                                                \
+  "uniform vec4 uLightPos[8];\n" /* xyz position, w range */                                  \
+  "uniform vec4 uLightDir[8];\n" /* xyz direction, w cosine of the half cone (-2: point) */   \
+  "uniform vec3 uLightColor[8];\n"                                                            \
+  "vec3 shade(vec3 albedo, vec3 n, vec3 world, float shine) {\n"                              \
+  "  vec3 toEye = normalize(uCameraPos - world);\n"                                           \
+  "  float sun = max(dot(n, -uSunDir), 0.0);\n"                                               \
+  "  vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);\n"                         \
+  "  vec3 light = ambient + uSunColor * sun;\n"                                               \
+  "  vec3 h = normalize(toEye - uSunDir);\n"                                                  \
+  "  vec3 spec = uSunColor * shine * pow(max(dot(n, h), 0.0), 48.0) * step(0.0, sun);\n"      \
+  "  for (int k = 0; k < 8; ++k) {\n"                                                         \
+  "    if (k >= uLightCount) break;\n"                                                        \
+  "    vec3 d = uLightPos[k].xyz - world;\n"                                                  \
+  "    float dist = length(d);\n"                                                             \
+  "    vec3 l = d / max(dist, 0.001);\n"                                                      \
+  "    float fade = clamp(1.0 - dist / uLightPos[k].w, 0.0, 1.0);\n"                          \
+  "    float cone = uLightDir[k].w < -1.5 ? 1.0 :\n"                                          \
+  "        smoothstep(uLightDir[k].w, mix(uLightDir[k].w, 1.0, 0.35), dot(-l, "               \
+  "uLightDir[k].xyz));\n"                                                                     \
   "    light += uLightColor[k] * fade * fade * cone * (0.25 + 0.75 * max(dot(n, l), 0.0));\n" \
-  "  }\n"                                                                                   \
-  "  return albedo * light + spec;\n"                                                       \
-  "}\n"                                                                                     \
-  "vec3 fog(vec3 colour, vec3 world) {\n"                                                   \
-  "  float d = length(world - uCameraPos) / uFogDistance;\n"                                \
-  "  return mix(colour, uFogColor, 1.0 - exp(-3.0 * d * d));\n"                             \
+  "  }\n"                                                                                     \
+  "  return albedo * light + spec;\n"                                                         \
+  "}\n"                                                                                       \
+  "vec3 fog(vec3 colour, vec3 world) {\n"                                                     \
+  "  float d = length(world - uCameraPos) / uFogDistance;\n"                                  \
+  "  return mix(colour, uFogColor, 1.0 - exp(-3.0 * d * d));\n"                               \
   "}\n"
 
 }  // namespace

@@ -34,7 +34,8 @@ TerrainMesh::TerrainMesh(const TerrainCollider& terrain) : size_(terrain.size) {
   chunkSpan_ = std::max(terrain.spacing().x, terrain.spacing().y) * kChunkCells;
   for (int j0 = 0; j0 < cells; j0 += kChunkCells)
     for (int i0 = 0; i0 < cells; i0 += kChunkCells)
-      buildChunk(terrain, i0, j0, std::min(kChunkCells, cells - i0), std::min(kChunkCells, cells - j0));
+      buildChunk(terrain, i0, j0, std::min(kChunkCells, cells - i0),
+                 std::min(kChunkCells, cells - j0));
   buildMask(terrain);
 }
 
@@ -47,7 +48,8 @@ TerrainMesh::~TerrainMesh() {
   glDeleteTextures(1, &mask_);
 }
 
-void TerrainMesh::buildChunk(const TerrainCollider& terrain, int i0, int j0, int cellsX, int cellsZ) {
+void TerrainMesh::buildChunk(const TerrainCollider& terrain, int i0, int j0, int cellsX,
+                             int cellsZ) {
   const std::vector<float>& h = terrain.heights();
   const int n = terrain.samples();
   const Vec2 step = terrain.spacing();
@@ -87,7 +89,8 @@ void TerrainMesh::buildChunk(const TerrainCollider& terrain, int i0, int j0, int
     for (std::size_t b = 0; b + 1 < zs.size(); ++b)
       for (std::size_t a = 0; a + 1 < xs.size(); ++a) {
         const std::uint32_t p00 = gridIndex(xs[a], zs[b]), p10 = gridIndex(xs[a + 1], zs[b]);
-        const std::uint32_t p01 = gridIndex(xs[a], zs[b + 1]), p11 = gridIndex(xs[a + 1], zs[b + 1]);
+        const std::uint32_t p01 = gridIndex(xs[a], zs[b + 1]),
+                            p11 = gridIndex(xs[a + 1], zs[b + 1]);
         // Split from (1, 0) to (0, 1), as the collision shape is.
         indices.insert(indices.end(), {p00, p01, p10, p10, p01, p11});
       }
@@ -95,13 +98,16 @@ void TerrainMesh::buildChunk(const TerrainCollider& terrain, int i0, int j0, int
     auto edge = [&](const std::vector<int>& along, bool alongX, int fixed, bool flip) {
       for (std::size_t k = 0; k + 1 < along.size(); ++k) {
         const std::uint32_t a = alongX ? gridIndex(along[k], fixed) : gridIndex(fixed, along[k]);
-        const std::uint32_t b = alongX ? gridIndex(along[k + 1], fixed) : gridIndex(fixed, along[k + 1]);
+        const std::uint32_t b =
+            alongX ? gridIndex(along[k + 1], fixed) : gridIndex(fixed, along[k + 1]);
         const auto da = static_cast<std::uint32_t>(vertices.size());
         vertices.push_back({vertices[a].position - Vec3{0, skirt, 0}, vertices[a].normal});
         vertices.push_back({vertices[b].position - Vec3{0, skirt, 0}, vertices[b].normal});
         const std::uint32_t db = da + 1;
-        if (flip) indices.insert(indices.end(), {a, b, da, b, db, da});
-        else indices.insert(indices.end(), {a, da, b, b, da, db});
+        if (flip)
+          indices.insert(indices.end(), {a, b, da, b, db, da});
+        else
+          indices.insert(indices.end(), {a, da, b, b, da, db});
       }
     };
     edge(xs, true, 0, false);
@@ -115,8 +121,8 @@ void TerrainMesh::buildChunk(const TerrainCollider& terrain, int i0, int j0, int
   glBindVertexArray(c.vao);
   glGenBuffers(1, &c.vertices);
   glBindBuffer(GL_ARRAY_BUFFER, c.vertices);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-               GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+               vertices.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
   glEnableVertexAttribArray(1);
@@ -124,8 +130,9 @@ void TerrainMesh::buildChunk(const TerrainCollider& terrain, int i0, int j0, int
                         reinterpret_cast<const void*>(offsetof(Vertex, normal)));
   glGenBuffers(1, &c.indices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.indices);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
-               indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
   glBindVertexArray(0);
   chunks_.push_back(c);
 }
@@ -135,11 +142,14 @@ void TerrainMesh::buildMask(const TerrainCollider& terrain) {
   std::vector<float> road(kMaskSize * kMaskSize, 1e9f), pad(kMaskSize * kMaskSize, 1e9f);
   const float texelX = terrain.size.x / kMaskSize, texelZ = terrain.size.y / kMaskSize;
   const float reach = terrain.flatBlend + terrain.roadWidth;
-  auto visit = [&](float x0, float z0, float x1, float z1, auto&& distance, std::vector<float>& into) {
+  auto visit = [&](float x0, float z0, float x1, float z1, auto&& distance,
+                   std::vector<float>& into) {
     const int ia = std::max(0, static_cast<int>((x0 + terrain.size.x / 2) / texelX));
-    const int ib = std::min(kMaskSize - 1, static_cast<int>((x1 + terrain.size.x / 2) / texelX) + 1);
+    const int ib =
+        std::min(kMaskSize - 1, static_cast<int>((x1 + terrain.size.x / 2) / texelX) + 1);
     const int ja = std::max(0, static_cast<int>((z0 + terrain.size.y / 2) / texelZ));
-    const int jb = std::min(kMaskSize - 1, static_cast<int>((z1 + terrain.size.y / 2) / texelZ) + 1);
+    const int jb =
+        std::min(kMaskSize - 1, static_cast<int>((z1 + terrain.size.y / 2) / texelZ) + 1);
     for (int j = ja; j <= jb; ++j)
       for (int i = ia; i <= ib; ++i) {
         const float x = -terrain.size.x / 2 + (static_cast<float>(i) + 0.5f) * texelX;
@@ -148,25 +158,32 @@ void TerrainMesh::buildMask(const TerrainCollider& terrain) {
         d = std::min(d, distance(x, z));
       }
   };
-  for (std::size_t k = 0; k + 1 < terrain.road.size() || (k == 0 && terrain.road.size() == 1); ++k) {
+  for (std::size_t k = 0; k + 1 < terrain.road.size() || (k == 0 && terrain.road.size() == 1);
+       ++k) {
     const Vec2 a = terrain.road[k], b = terrain.road[std::min(k + 1, terrain.road.size() - 1)];
-    visit(std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::max(a.x, b.x) + reach,
-          std::max(a.y, b.y) + reach,
-          [&](float x, float z) { return segmentDistance(x, z, a, b) - terrain.roadWidth / 2; }, road);
+    visit(
+        std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::max(a.x, b.x) + reach,
+        std::max(a.y, b.y) + reach,
+        [&](float x, float z) { return segmentDistance(x, z, a, b) - terrain.roadWidth / 2; },
+        road);
   }
   for (const Vec3& p : terrain.pads)
-    visit(p.x - p.z - 4, p.y - p.z - 4, p.x + p.z + 4, p.y + p.z + 4,
-          [&](float x, float z) { return std::hypot(x - p.x, z - p.y) - p.z; }, pad);
+    visit(
+        p.x - p.z - 4, p.y - p.z - 4, p.x + p.z + 4, p.y + p.z + 4,
+        [&](float x, float z) { return std::hypot(x - p.x, z - p.y) - p.z; }, pad);
   std::vector<std::uint8_t> texels(static_cast<std::size_t>(kMaskSize * kMaskSize * 4), 0);
   for (std::size_t t = 0; t < road.size(); ++t) {
     // Full inside, fading over a metre and a half at the edge.
-    texels[t * 4] = static_cast<std::uint8_t>(std::lround(255 * std::clamp(0.5f - road[t] / 1.5f, 0.0f, 1.0f)));
-    texels[t * 4 + 1] = static_cast<std::uint8_t>(std::lround(255 * std::clamp(0.5f - pad[t] / 3.0f, 0.0f, 1.0f)));
+    texels[t * 4] =
+        static_cast<std::uint8_t>(std::lround(255 * std::clamp(0.5f - road[t] / 1.5f, 0.0f, 1.0f)));
+    texels[t * 4 + 1] =
+        static_cast<std::uint8_t>(std::lround(255 * std::clamp(0.5f - pad[t] / 3.0f, 0.0f, 1.0f)));
     texels[t * 4 + 3] = 255;
   }
   glGenTextures(1, &mask_);
   glBindTexture(GL_TEXTURE_2D, mask_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kMaskSize, kMaskSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kMaskSize, kMaskSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texels.data());
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -183,20 +200,22 @@ int TerrainMesh::draw(const Frustum& frustum, const Mat4& model, const Vec3& cam
       // The chunk's world bounds: its corners through the terrain's pose.
       Vec3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
       for (int k = 0; k < 8; ++k) {
-        const Vec3 p = model.transformPoint({k & 1 ? c.high.x : c.low.x, k & 2 ? c.high.y : c.low.y,
-                                             k & 4 ? c.high.z : c.low.z});
+        const Vec3 p = model.transformPoint(
+            {k & 1 ? c.high.x : c.low.x, k & 2 ? c.high.y : c.low.y, k & 4 ? c.high.z : c.low.z});
         low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
         high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
       }
       if (!frustum.seesBox(low, high)) continue;
-      const Vec3 nearest{std::clamp(cameraLocal.x, c.low.x, c.high.x), std::clamp(cameraLocal.y, c.low.y, c.high.y),
+      const Vec3 nearest{std::clamp(cameraLocal.x, c.low.x, c.high.x),
+                         std::clamp(cameraLocal.y, c.low.y, c.high.y),
                          std::clamp(cameraLocal.z, c.low.z, c.high.z)};
       const float d = (nearest - cameraLocal).length() / chunkSpan_;
       level = d < 0.9f ? 0 : d < 2.2f ? 1 : d < 4.5f ? 2 : 3;
     }
     glBindVertexArray(c.vao);
     glDrawElements(GL_TRIANGLES, c.levelCount[level], GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<std::size_t>(c.levelStart[level]) * sizeof(std::uint32_t)));
+                   reinterpret_cast<const void*>(static_cast<std::size_t>(c.levelStart[level]) *
+                                                 sizeof(std::uint32_t)));
     triangles += c.levelCount[level] / 3;
   }
   glBindVertexArray(0);

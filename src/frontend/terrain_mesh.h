@@ -30,14 +30,15 @@ class TerrainMesh {
   /// pose), at the detail `cameraLocal` (the camera in the terrain's space) calls for; with
   /// `detailLevels` false every chunk is drawn at full detail and none is culled. Answers
   /// the triangles drawn. The terrain shader must be in use with the mask bound.
-  int draw(const Frustum& frustum, const Mat4& model, const Vec3& cameraLocal, bool detailLevels) const;
+  int draw(const Frustum& frustum, const Mat4& model, const Vec3& cameraLocal,
+           bool detailLevels) const;
   /// The road and pad mask: red = road, green = pad, over the terrain's extent.
   [[nodiscard]] GLuint mask() const noexcept { return mask_; }
   /// The terrain's extent in its own space (x, z), m.
   [[nodiscard]] Vec2 size() const noexcept { return size_; }
 
   static constexpr int kChunkCells = 32;  ///< cells a chunk side (fewer at the far edges)
-  static constexpr int kLevels = 4;        ///< detail levels: every 1st, 2nd, 4th, 8th sample
+  static constexpr int kLevels = 4;       ///< detail levels: every 1st, 2nd, 4th, 8th sample
 
  private:
   struct Chunk {

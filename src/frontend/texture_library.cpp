@@ -14,7 +14,8 @@ constexpr int kSize = 256;  // texels a side
 float lattice(int x, int y, int period, int seed) noexcept {
   x = ((x % period) + period) % period;
   y = ((y % period) + period) % period;
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
+                    static_cast<std::uint32_t>(y) * 668265263u +
                     static_cast<std::uint32_t>(seed) * 2246822519u;
   h = (h ^ (h >> 13)) * 1274126177u;
   h ^= h >> 16;
@@ -39,7 +40,8 @@ float fbm(int px, int py, int baseCells, int octaves, int seed) noexcept {
   int cells = baseCells;
   for (int o = 0; o < octaves; ++o) {
     const float scale = static_cast<float>(cells) / kSize;
-    sum += amplitude * tiledNoise(static_cast<float>(px) * scale, static_cast<float>(py) * scale, cells, seed + o);
+    sum += amplitude * tiledNoise(static_cast<float>(px) * scale, static_cast<float>(py) * scale,
+                                  cells, seed + o);
     weight += amplitude;
     amplitude *= 0.5f;
     cells *= 2;
@@ -62,7 +64,8 @@ GLuint upload(const Texel& texel) {
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_2D, id);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               pixels.data());
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

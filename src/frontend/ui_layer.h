@@ -11,8 +11,8 @@ class UiPass;
 
 /// What a layer draws with in one frame.
 struct UiFrame {
-  float width = 0, height = 0;  ///< the window, px
-  float scale = 1;              ///< px of the window per px of the 1280x720 reference screen
+  float width = 0, height = 0;     ///< the window, px
+  float scale = 1;                 ///< px of the window per px of the 1280x720 reference screen
   ImDrawList* backdrop = nullptr;  ///< drawn over the 3D view, under ImGui's own windows
   const UiPass* pass = nullptr;    ///< its fonts
 };

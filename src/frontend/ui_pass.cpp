@@ -23,7 +23,8 @@ UiPass::UiPass(engine::Engine& engine, Window& window) : window_(window) {
   io.LogFilename = nullptr;
   ImGui::StyleColorsDark();
   if (std::filesystem::exists(kFontFile)) {
-    for (float size : kFontSizes) fonts_.emplace_back(size, io.Fonts->AddFontFromFileTTF(kFontFile, size));
+    for (float size : kFontSizes)
+      fonts_.emplace_back(size, io.Fonts->AddFontFromFileTTF(kFontFile, size));
   } else {
     log::error(std::string("interface: no font at ") + kFontFile + "; using ImGui's own");
     fonts_.emplace_back(13.0f, io.Fonts->AddFontDefault());

@@ -31,7 +31,8 @@ SDL_Surface* makeIcon() {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::open(engine::Engine& engine, const WindowOptions& options, std::string& error) {
+std::unique_ptr<Window> Window::open(engine::Engine& engine, const WindowOptions& options,
+                                     std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("no display: ") + SDL_GetError();
     return nullptr;
@@ -43,8 +44,8 @@ std::unique_ptr<Window> Window::open(engine::Engine& engine, const WindowOptions
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  SDL_Window* window = SDL_CreateWindow("Mudhaul", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                        options.height, flags);
+  SDL_Window* window = SDL_CreateWindow("Mudhaul", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.width, options.height, flags);
   if (!window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -63,8 +64,8 @@ std::unique_ptr<Window> Window::open(engine::Engine& engine, const WindowOptions
     SDL_SetWindowIcon(window, icon);
     SDL_FreeSurface(icon);
   }
-  log::info(std::string("window: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + ", OpenGL " +
-            reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+  log::info(std::string("window: ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
+            ", OpenGL " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   auto opened = std::unique_ptr<Window>(new Window(engine, window, context));
   if (options.fullscreen) opened->setFullscreen(true);
   return opened;
@@ -146,7 +147,8 @@ void Window::present() { SDL_GL_SwapWindow(window_); }
 
 void Window::waitForGpu() const { glFinish(); }
 
-std::optional<std::pair<int, int>> Window::screenshot(const std::filesystem::path& file, std::string& error) const {
+std::optional<std::pair<int, int>> Window::screenshot(const std::filesystem::path& file,
+                                                      std::string& error) const {
   const auto [w, h] = drawableSize();
   if (!writeScreenshot(file, w, h, error)) return std::nullopt;
   return std::pair{w, h};

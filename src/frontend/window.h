@@ -33,7 +33,8 @@ class Window final : public engine::EngineSystem {
  public:
   /// Opens the window; nothing, with the reason in `error`, when there is no display or no
   /// OpenGL 3.3.
-  [[nodiscard]] static std::unique_ptr<Window> open(engine::Engine& engine, const WindowOptions& options,
+  [[nodiscard]] static std::unique_ptr<Window> open(engine::Engine& engine,
+                                                    const WindowOptions& options,
                                                     std::string& error);
   ~Window() override;
   Window(const Window&) = delete;
@@ -55,7 +56,8 @@ class Window final : public engine::EngineSystem {
   /// Waits until GL has finished everything asked of it (for timing a frame).
   void waitForGpu() const;
   /// Writes the frame drawn so far to a PNG; answers its size, or nothing with `error`.
-  std::optional<std::pair<int, int>> screenshot(const std::filesystem::path& file, std::string& error) const;
+  std::optional<std::pair<int, int>> screenshot(const std::filesystem::path& file,
+                                                std::string& error) const;
   /// Shows each frame at the end of the frame's drawing step (the window's own loop), or
   /// only on present() (the automation driver).
   void setPresentEachFrame(bool on) noexcept { presentEachFrame_ = on; }

@@ -3,7 +3,6 @@
 // made fullscreen, closing it quits with the saved data intact, and the window's own run
 // writes a screenshot when asked.
 #include <gtest/gtest.h>
-
 #include <stb/stb_image.h>
 
 #include <cstdlib>
@@ -50,9 +49,12 @@ TEST(WindowScreens, EachScreenShowsWhatItMust) {
   // The first level behind the red pickup, the intro skipped, its engine running.
   ASSERT_TRUE(game.ok({{"op", "set"}, {"ref", "LevelSelection.LevelNo"}, {"value", 0}}));
   ASSERT_TRUE(game.ok({{"op", "set"}, {"ref", "VehicleSelectionN._index"}, {"value", 1}}));
-  ASSERT_TRUE(test::contains(game.send({{"op", "load"}, {"scene", "SampleScene 3"}}), {{"scene", "SampleScene 3"}}));
-  ASSERT_TRUE(game.ok({{"op", "wait"}, {"seconds", 10},
-                       {"until", {{"ref", "Gameplay.Skip"}, {"key", "activeSelf"}, {"value", true}}}}));
+  ASSERT_TRUE(test::contains(game.send({{"op", "load"}, {"scene", "SampleScene 3"}}),
+                             {{"scene", "SampleScene 3"}}));
+  ASSERT_TRUE(
+      game.ok({{"op", "wait"},
+               {"seconds", 10},
+               {"until", {{"ref", "Gameplay.Skip"}, {"key", "activeSelf"}, {"value", true}}}}));
   ASSERT_TRUE(game.ok({{"op", "click"}, {"ref", "Gameplay.Skip"}}));
   ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 90}}));
   const Picture level = game.screenshot("level");
@@ -102,14 +104,16 @@ TEST(WindowScreens, ClosingTheWindowQuitsWithTheSavedDataIntact) {
     EXPECT_EQ(game.waitForExit(), 0);
   }
   test::DriverProcess again({}, data.path() / "d", "");
-  EXPECT_TRUE(test::contains(again.send(R"({"op":"prefs","get":"coins","type":"int"})"), {{"value", 4321}}));
+  EXPECT_TRUE(test::contains(again.send(R"({"op":"prefs","get":"coins","type":"int"})"),
+                             {{"value", 4321}}));
   EXPECT_EQ(again.finish(), 0);
 }
 
 TEST(WindowScreens, TheWindowsOwnRunWritesAScreenshotWhenAsked) {
   test::TempDir dir;
   const auto file = dir.path() / "shot.png";
-  const std::string command = std::string(MUDHAUL_BINARY) + " --data-dir " + (dir.path() / "d").string() +
+  const std::string command = std::string(MUDHAUL_BINARY) + " --data-dir " +
+                              (dir.path() / "d").string() +
                               " --scene Splash --no-vsync --screenshot " + file.string() +
                               " --after 0.5 --seconds 1 2>/dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0);
@@ -121,7 +125,8 @@ TEST(WindowScreens, TheWindowsOwnRunWritesAScreenshotWhenAsked) {
 
 TEST(WindowScreens, WithoutAWindowScreenshotsAreRefused) {
   test::DriverProcess headless;
-  EXPECT_TRUE(test::isError(headless.send(R"({"op":"screenshot","file":"x.png"})"), "there is no window"));
+  EXPECT_TRUE(
+      test::isError(headless.send(R"({"op":"screenshot","file":"x.png"})"), "there is no window"));
   EXPECT_EQ(headless.finish(), 0);
 }
 

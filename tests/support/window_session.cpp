@@ -1,7 +1,7 @@
 #include "support/window_session.h"
 
-#include <X11/Xlib.h>
 #include <X11/Xatom.h>
+#include <X11/Xlib.h>
 #include <X11/keysym.h>
 #include <stb/stb_image.h>
 #include <unistd.h>
@@ -21,10 +21,11 @@ namespace {
     int format;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after, &data) ==
-            Success &&
+    if (XGetWindowProperty(d, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items, &after,
+                           &data) == Success &&
         data) {
-      const long found = items > 0 ? static_cast<long>(*reinterpret_cast<unsigned long*>(data)) : -1;
+      const long found =
+          items > 0 ? static_cast<long>(*reinterpret_cast<unsigned long*>(data)) : -1;
       XFree(data);
       if (found == pid) return w;
     }
@@ -56,7 +57,9 @@ bool withWindow(pid_t pid, const std::function<void(Display*, ::Window)>& act) {
 }  // namespace
 
 Picture::Pixel Picture::at(int x, int y) const {
-  const std::size_t k = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 3;
+  const std::size_t k = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                         static_cast<std::size_t>(x)) *
+                        3;
   return {rgb[k], rgb[k + 1], rgb[k + 2]};
 }
 
@@ -74,16 +77,19 @@ int Picture::brightMarks(int x0, int y0, int x1, int y1, int gap, int by) const 
   auto near = [&](int x, int y) { return mark(x - 1, y) || mark(x, y) || mark(x + 1, y); };
   int n = 0;
   for (int y = y0 + 2; y < y1 - 2; ++y)
-    for (int x = x0 + gap + 1; x < x1 - gap - 1; ++x) n += mark(x, y) && near(x, y - 2) && near(x, y + 2) ? 1 : 0;
+    for (int x = x0 + gap + 1; x < x1 - gap - 1; ++x)
+      n += mark(x, y) && near(x, y - 2) && near(x, y + 2) ? 1 : 0;
   return n;
 }
 
 WindowSession::WindowSession(const std::vector<std::string>& extra)
-    : driver_([&] {
-        std::vector<std::string> args = {"--window"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        return args;
-      }(), {}, "") {
+    : driver_(
+          [&] {
+            std::vector<std::string> args = {"--window"};
+            args.insert(args.end(), extra.begin(), extra.end());
+            return args;
+          }(),
+          {}, "") {
   // Answered once the window is open and the first frame drawn.
   EXPECT_TRUE(ok({{"op", "get"}, {"ref", "Time.time"}}));
 }
@@ -103,7 +109,8 @@ WindowSession::WindowSession(const std::vector<std::string>& extra)
 
 Picture WindowSession::screenshot(const std::string& name) {
   const char* keep = std::getenv("MUDHAUL_SHOTS");
-  const std::filesystem::path folder = keep && *keep ? std::filesystem::path(keep) : pictures_.path();
+  const std::filesystem::path folder =
+      keep && *keep ? std::filesystem::path(keep) : pictures_.path();
   const std::string file = (folder / (name + ".png")).string();
   const json reply = send({{"op", "screenshot"}, {"file", file}});
   Picture p;
@@ -117,7 +124,8 @@ Picture WindowSession::screenshot(const std::string& name) {
     ADD_FAILURE() << "cannot read " << file;
     return {};
   }
-  p.rgb.assign(data, data + static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 3);
+  p.rgb.assign(data,
+               data + static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 3);
   stbi_image_free(data);
   EXPECT_EQ(p.width, reply["width"]) << name;
   EXPECT_EQ(p.height, reply["height"]) << name;

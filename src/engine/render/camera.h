@@ -9,7 +9,8 @@
 
 namespace mh {
 
-template <class C> class Describe;
+template <class C>
+class Describe;
 
 class Camera : public Component {
  public:
@@ -19,9 +20,9 @@ class Camera : public Component {
   [[nodiscard]] bool outranks(const Camera& other) const noexcept;
 
   // Designer fields.
-  int priority = 0;           ///< higher wins the view; any whole number
-  float fieldOfView = 60;     ///< vertical, degrees; 10 to 120
-  float viewDistance = 900;   ///< the farthest it draws, m (fog closes in before); 20 to 10000
+  int priority = 0;          ///< higher wins the view; any whole number
+  float fieldOfView = 60;    ///< vertical, degrees; 10 to 120
+  float viewDistance = 900;  ///< the farthest it draws, m (fog closes in before); 20 to 10000
 
  protected:
   template <class C>

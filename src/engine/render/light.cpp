@@ -14,7 +14,8 @@ void Light::describe(Describe<Light>& d) {
       .field("angle", &Light::angle);
   d.check([](const Light& l) -> std::string {
     if (l.kind != "directional" && l.kind != "spot" && l.kind != "point")
-      return "kind: expected \"directional\", \"spot\" or \"point\", found \"" + l.kind.substr(0, 40) + "\"";
+      return "kind: expected \"directional\", \"spot\" or \"point\", found \"" +
+             l.kind.substr(0, 40) + "\"";
     if (!(std::isfinite(l.intensity) && l.intensity >= 0 && l.intensity <= 10))
       return "intensity: expected 0 to 10";
     if (!(std::isfinite(l.range) && l.range > 0)) return "range: expected above 0 m";

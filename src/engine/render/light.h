@@ -12,7 +12,8 @@
 
 namespace mh {
 
-template <class C> class Describe;
+template <class C>
+class Describe;
 
 class Light final : public Component {
  public:

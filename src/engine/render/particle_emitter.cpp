@@ -7,7 +7,9 @@
 
 namespace mh {
 namespace {
-bool finiteVec(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool finiteVec(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 }  // namespace
 
 void ParticleEmitter::describe(Describe<ParticleEmitter>& d) {
@@ -29,7 +31,8 @@ void ParticleEmitter::describe(Describe<ParticleEmitter>& d) {
     if (!(std::isfinite(p.lifetime) && p.lifetime > 0)) return "lifetime: expected above 0 s";
     if (!finiteVec(p.box) || p.box.x < 0 || p.box.y < 0 || p.box.z < 0)
       return "box: expected sizes of 0 m or more";
-    if (!finiteVec(p.velocity) || !finiteVec(p.spread)) return "velocity, spread: expected finite m/s";
+    if (!finiteVec(p.velocity) || !finiteVec(p.spread))
+      return "velocity, spread: expected finite m/s";
     if (!std::isfinite(p.gravity)) return "gravity: expected a finite m/s^2";
     if (!(std::isfinite(p.size) && p.size > 0)) return "size: expected above 0 m";
     if (!(std::isfinite(p.endSize) && p.endSize >= 0)) return "endSize: expected 0 m or more";

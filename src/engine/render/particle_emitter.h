@@ -17,7 +17,8 @@
 
 namespace mh {
 
-template <class C> class Describe;
+template <class C>
+class Describe;
 
 class ParticleEmitter final : public Component {
  public:
@@ -29,19 +30,19 @@ class ParticleEmitter final : public Component {
   void onEnable() override;
 
   // Designer fields.
-  int count = 40;                 ///< particles alive at once, 1 to 4000
-  float lifetime = 1;             ///< s each one lives; above 0
-  Vec3 box{1, 1, 1};              ///< size of the box they start in, object space, m; 0 or more
-  Vec3 velocity;                  ///< m/s at birth, object space
-  Vec3 spread;                    ///< random part of the velocity, up to this either way, m/s
-  float gravity = 0;              ///< m/s^2 down the world's y axis (9.81 = falling freely)
-  float size = 0.1f;              ///< across at birth, m; above 0
-  float endSize = 0.1f;           ///< across at the end of its life, m; 0 or more
-  Color color;                    ///< at birth (alpha: opacity)
-  Color endColor{1, 1, 1, 0};     ///< at the end of its life
-  float stretch = 0;              ///< drawn this long along its motion per m/s, s (rain); 0 = round
-  bool burst = false;             ///< all are born together each lifetime instead of evenly
-  int seed = 1;                   ///< which random pattern
+  int count = 40;              ///< particles alive at once, 1 to 4000
+  float lifetime = 1;          ///< s each one lives; above 0
+  Vec3 box{1, 1, 1};           ///< size of the box they start in, object space, m; 0 or more
+  Vec3 velocity;               ///< m/s at birth, object space
+  Vec3 spread;                 ///< random part of the velocity, up to this either way, m/s
+  float gravity = 0;           ///< m/s^2 down the world's y axis (9.81 = falling freely)
+  float size = 0.1f;           ///< across at birth, m; above 0
+  float endSize = 0.1f;        ///< across at the end of its life, m; 0 or more
+  Color color;                 ///< at birth (alpha: opacity)
+  Color endColor{1, 1, 1, 0};  ///< at the end of its life
+  float stretch = 0;           ///< drawn this long along its motion per m/s, s (rain); 0 = round
+  bool burst = false;          ///< all are born together each lifetime instead of evenly
+  int seed = 1;                ///< which random pattern
 
  private:
   double enabledAt_ = 0;  // game time it was last switched on, s

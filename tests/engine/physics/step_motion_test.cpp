@@ -21,9 +21,10 @@ std::vector<engine::StepMotion> motions(test::TestEngine& engine) {
 
 TEST(StepMotions, AFallingBodyStoodHigherBeforeTheLastStepAndAPlacedOneHasNoMotion) {
   test::TestEngine engine;
-  test::loadObjects(engine, {{{"name", "Crate"},
-                              {"position", {0, 10, 0}},
-                              {"components", {{{"type", "RigidBody"}}, {{"type", "BoxCollider"}}}}}});
+  test::loadObjects(engine,
+                    {{{"name", "Crate"},
+                      {"position", {0, 10, 0}},
+                      {"components", {{{"type", "RigidBody"}}, {{"type", "BoxCollider"}}}}}});
   GameObject& crate = test::object(engine, "Crate");
   engine->runFrames(30);
   const Vec3 before = crate.position();
