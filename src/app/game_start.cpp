@@ -14,7 +14,7 @@ std::unique_ptr<Game> startGame(const Options& options) {
   eo.assetsDir = options.assetsDir;
   eo.dataDir = options.dataDir;
   eo.deviceMemoryMB = options.deviceMemoryMB;
-  eo.desktop = !options.headless;
+  eo.desktop = !options.headless && !options.automate;
   auto game = std::make_unique<Game>();
   game->engine = std::make_unique<engine::Engine>(eo);
   engine::Engine& e = *game->engine;

@@ -50,6 +50,7 @@ class DriverProcess {
   /// (RLIM_INFINITY lifts the limit again).
   void limitFileSize(rlim_t bytes) const;
   [[nodiscard]] std::string stderrText() const;
+  [[nodiscard]] pid_t pid() const noexcept { return pid_; }
 
  private:
   TempDir data_;

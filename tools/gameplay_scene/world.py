@@ -102,13 +102,13 @@ def clouds(name, id, colour, height, count, seed, active):
 
 
 def streaks(name, id, colour, size, fall, seconds, count, seed, active):
-    """Rain or blown dust close to a camera: streaks that fall (or blow) through its view."""
-    rng = Lcg(seed)
-    bits = [part(f"Streak{k}", (rng.uniform(-7, 7), rng.uniform(-3, 3), rng.uniform(2, 14)), size, colour)
-            for k in range(count)]
-    return obj(name, id=id, active=active, children=[
-        obj("Fall", comps=[keyframes([0, seconds], [(-fall[0] / 2, -fall[1] / 2, 0), (fall[0] / 2, fall[1] / 2, 0)], loop=True)],
-            children=bits)])
+    """Rain or blown dust close to a camera: particles that fall (or blow) through its view,
+    each drawn `size` across and as long as its streak."""
+    speed = math.hypot(*fall) / seconds
+    return obj(name, id=id, active=active, pos=(0, 0, 8), comps=[{
+        "type": "ParticleEmitter", "count": count * 10, "lifetime": seconds, "box": [14, 6, 12],
+        "velocity": r3((fall[0] / seconds, fall[1] / seconds, 0)), "size": min(size), "endSize": min(size),
+        "color": r3(colour), "endColor": r3(colour), "stretch": round(max(size) / speed, 4), "seed": seed}])
 
 
 def weather_near_camera(prefix, seed):

@@ -118,6 +118,10 @@ void Engine::runFrame(double realDelta) {
   endOfFrame();
 }
 
+double Engine::fixedStepFraction() const noexcept {
+  return std::clamp(fixedAccumulator_ / mh::time::kFixedStep, 0.0, 1.0);
+}
+
 void Engine::drainMainThread() {
   std::vector<std::function<void()>> work;
   {
