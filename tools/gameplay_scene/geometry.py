@@ -103,7 +103,8 @@ def _value_noise(x, z, seed):
 
 def hill_height(x, z):
     s = HILL_SIZE
-    n = (_value_noise(x / s, z / s, HILL_SEED) + 0.5 * _value_noise(2 * x / s, 2 * z / s, HILL_SEED + 1)
+    n = (_value_noise(x / s, z / s, HILL_SEED)
+         + 0.5 * _value_noise(2 * x / s, 2 * z / s, HILL_SEED + 1)
          + 0.25 * _value_noise(4 * x / s, 4 * z / s, HILL_SEED + 2)) / 1.75
     return HILL_HEIGHT * n
 
