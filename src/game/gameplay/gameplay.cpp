@@ -9,7 +9,6 @@
 
 #include "game/ads/ads_manager.h"
 #include "game/gameplay/man.h"
-#include "engine/audio/audio_listener.h"
 #include "engine/render/chase_camera.h"
 #include "engine/services/prefs.h"
 #include "engine/core/reflection.h"
@@ -389,10 +388,6 @@ void Gameplay::requestAd(void (AdsManager::*request)()) {
   if (AdsManager* ads = AdsManager::instance.get()) {
     (ads->*request)();
   }
-}
-
-void Gameplay::restoreSoundVolume() {
-  audio::setListenerVolume(prefs::getFloat(saved::kVolume));
 }
 
 GameObject& Gameplay::onFootCanvas() const {

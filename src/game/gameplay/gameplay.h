@@ -219,8 +219,6 @@ class Gameplay final : public Component {
 
   /// Requests this of the live ad manager; nothing without one.
   static void requestAd(void (AdsManager::*request)());
-  /// The listener volume back to the saved sound volume.
-  static void restoreSoundVolume();
 
   /// The on-foot character's second canvas, switched around the intro.
   [[nodiscard]] GameObject& onFootCanvas() const;
