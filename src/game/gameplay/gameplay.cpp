@@ -250,12 +250,11 @@ void Gameplay::onCreate() {
 
 void Gameplay::onStart() {
   const int level = LevelSelection::LevelNo;
-  const int vehicle = VehicleSelectionN::_index;
   requestAd(&AdsManager::hideAllAdmobBanners);
   levels[level]->setActive(true);
-  players[vehicle]->setActive(true);
+  selectedPlayer().setActive(true);
   rcccamera->requireComponent<ChaseCamera>().setTarget(&selectedVehicle());
-  placeAtStart(level, vehicle);
+  placeAtStart(level);
   day();
   saved::runFirstRunSetup();
   if (level == 0) {
@@ -268,8 +267,8 @@ void Gameplay::onStart() {
   requestAd(&AdsManager::showAdMobBannerTopRight);
 }
 
-void Gameplay::placeAtStart(int level, int vehicle) {
-  placeAt(*players[vehicle], *startposition[level]);
+void Gameplay::placeAtStart(int level) {
+  placeAt(selectedPlayer(), *startposition[level]);
   placeAt(*TROLLY, *trollystart[level]);
   placeAt(*CRACTER, *MENSTPO[level]);
 }
@@ -307,7 +306,7 @@ void Gameplay::SKIP() {
   Skip->setActive(false);
   MUSIC[kIntroHidden]->setActive(true);
   chrcontroller->setActive(true);
-  players[VehicleSelectionN::_index]->setActive(true);
+  selectedPlayer().setActive(true);
   onFootCanvas().setActive(true);
   day();
 }
@@ -397,8 +396,12 @@ GameObject& Gameplay::onFootCanvas() const {
   return *Man::instance->canves;
 }
 
+GameObject& Gameplay::selectedPlayer() const {
+  return *players[VehicleSelectionN::_index];
+}
+
 VehicleController& Gameplay::selectedVehicle() const {
-  return players[VehicleSelectionN::_index]->requireComponent<VehicleController>();
+  return selectedPlayer().requireComponent<VehicleController>();
 }
 
 }  // namespace mh

@@ -134,6 +134,11 @@ class Gameplay final : public Component {
   void Touch();     ///< touch-button input; stores "MyControl" = 0
   void Titlt3();    ///< tilt input; stores "MobileControl" = 2
 
+  // --- the selected vehicle ----------------------------------------------------------------------
+  /// The vehicle chosen in the garage, `players[VehicleSelectionN::_index]`; a fault of the
+  /// scene when that slot is outside `players` or empty.
+  [[nodiscard]] GameObject& selectedPlayer() const;
+
   // --- the live controller -----------------------------------------------------------------------
   inline static Handle<Gameplay> instance;
 
@@ -224,8 +229,8 @@ class Gameplay final : public Component {
   [[nodiscard]] GameObject& onFootCanvas() const;
   /// The vehicle controller of the selected vehicle.
   [[nodiscard]] VehicleController& selectedVehicle() const;
-  /// Vehicle, trolley and character at the level's start markers.
-  void placeAtStart(int level, int vehicle);
+  /// The selected vehicle, the trolley and the character at the level's start markers.
+  void placeAtStart(int level);
   /// Weather slot `w`: every weather object off, rain sound, sky `w`, slot `w`'s objects on.
   void applyWeather(int w);
   /// Every vehicle, active or not, gets this drag, 1/s.

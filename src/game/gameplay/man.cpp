@@ -44,7 +44,7 @@ std::string checkMan(const Man& m) {
 
 /// The rigid body of the vehicle being driven.
 RigidBody& selectedVehicleBody(Gameplay& gameplay) {
-  return gameplay.players[VehicleSelectionN::_index]->requireComponent<RigidBody>();
+  return gameplay.selectedPlayer().requireComponent<RigidBody>();
 }
 
 }  // namespace

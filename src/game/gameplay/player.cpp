@@ -16,7 +16,6 @@
 #include "engine/physics/vehicle_controller.h"
 #include "game/shell/level_selection.h"
 #include "game/shell/saved_settings.h"
-#include "game/shell/vehicle_selection_n.h"
 
 namespace mh {
 namespace {
@@ -243,7 +242,7 @@ Handle<Gameplay> Player::directory() {
 }
 
 GameObject& Player::selectedVehicle() {
-  return *directory()->players[VehicleSelectionN::_index];
+  return directory()->selectedPlayer();
 }
 
 VehicleController& Player::selectedController() {

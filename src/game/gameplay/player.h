@@ -15,7 +15,7 @@
 // Which vehicle each write reaches:
 //   - drag at a halt or release: the rigid body on this component's object ("own body");
 //   - engine on and off, kinematic parking, markers, mud drag: the selected vehicle
-//     `Gameplay::players[VehicleSelectionN::_index]`;
+//     `Gameplay::selectedPlayer()`;
 //   - power levels: the vehicle controller on this component's object.
 // The component is meant to sit on the object that carries the vehicle's rigid body, so that
 // for the vehicle being driven the own body and the selected vehicle's body are one.
