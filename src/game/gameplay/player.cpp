@@ -33,9 +33,6 @@ bool anyLevel(int) {
 bool levelZero(int level) {
   return level == 0;
 }
-bool levelZeroOrOne(int level) {
-  return level == 0 || level == 1;
-}
 
 std::string checkPlayer(const Player& p) {
   if (!p.particalsmud.items().at(0)) return "particalsmud: slot 0 (the mud particles) is empty";
@@ -98,7 +95,7 @@ void Player::runFirstMatchingRule(GameObject& other, int level) {
       {"Coin", anyLevel, &Player::coinRule},
       {"BIRDS", scriptedLevel, &Player::cutSceneRule},
       {"BAT", levelZero, &Player::batRule},
-      {"GUP", levelZeroOrOne, &Player::windscreenRule},
+      {"GUP", muddyLevel, &Player::windscreenRule},
       {"Coinlast", anyLevel, &Player::lastCoinRule},
   };
   for (const Rule& rule : kRules) {

@@ -152,6 +152,8 @@ class Player final : public Component {
   Sequence CutSceneScript(CutScene scene);
 
   // --- mud and power levels (player_mud.cpp) -------------------------------------------------
+  /// Whether the level has mud on its road and the puddle that splashes the windscreen.
+  [[nodiscard]] static bool muddyLevel(int level) noexcept;
   struct PowerLevel;
   Sequence TriggerExit(Handle<Collider> other);
   void applyPowerLevel(const PowerLevel& power);

@@ -8,10 +8,6 @@
 namespace mh {
 namespace {
 
-bool muddyLevel(int level) {
-  return level == 0 || level == 1;
-}
-
 bool isMud(const Collider& other) {
   return other.gameObject().compareTag("mud");
 }
@@ -19,6 +15,10 @@ bool isMud(const Collider& other) {
 }  // namespace
 
 // --- mud -----------------------------------------------------------------------------------------
+
+bool Player::muddyLevel(int level) noexcept {
+  return level == 0 || level == 1;
+}
 
 void Player::onTriggerStay(Collider& other) {
   if (!isMud(other) || !muddyLevel(LevelSelection::LevelNo)) return;
