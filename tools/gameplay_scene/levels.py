@@ -13,17 +13,9 @@ from .layout import (ARROW_SPACING, ATTACH_AHEAD, CHARACTER_BESIDE, DELIVERY_VEH
 from .objects import (BEACON, DROP_BEACON, GRASS, ROAD, full_screen, keyframes, label, mesh, obj,
                       part, shot, sound, ui)
 from .roadside import roadside, side_pads
+from .slots import LEVEL_SLOTS
 
 
-ENTER_CUBE = [0, 3, 4, 7, 8]          # cubes: each level's attach-point trigger
-BIRDS_CUBE = [5, 6, 9, 10, 11]        # cubes: each level's roadside cut-scene trigger
-ATTACH_BEACON = [1, 2, 4, 6, 8]       # pkpoint: switched off at the attach point
-DROP_POINT = [0, 3, 5, 7, 9]          # pkpoint: switched off at the destination
-ENTER_ANIMATION = [1, 5, 10, 18, 14]  # animations played at the attach point
-PICK_ANIMATION = [2, 8, 11, 13, 15]   # animations shown at the destination
-BIRDS_ANIMATION = [7, 9, 16, 17, 19]  # animations of the roadside cut-scene
-ENTER_SECONDS = [5, 8, 8, 5, 10]      # how long each attach cut-scene holds the vehicle
-BIRDS_SECONDS = [18, 10, 28, 20, 15]  # and each roadside one
 CRANE_COLOURS = [(0.9, 0.7, 0.1), (0.85, 0.3, 0.1), (0.2, 0.5, 0.8), (0.9, 0.55, 0.1),
                  (0.6, 0.6, 0.62)]
 LOAD_LOOK = [(0.62, 0.45, 0.22), (0.15, 0.3, 0.55), (0.5, 0.33, 0.18), (0.55, 0.58, 0.6),
@@ -167,7 +159,7 @@ def crane_loading(L, g):
     """The attach point's cut-scene: the crane swings the cargo onto the trolley; the camera
     watches from the far side of the road."""
     tx, tz, yaw = g.trolley
-    seconds = ENTER_SECONDS[L]
+    seconds = LEVEL_SLOTS[L].loading_seconds
     base, _ = crane_place(g)
     # The hook moves in the crane's own space: it lifts a load off the stack at the crane's
     # foot, swings it over the trolley (9 m to the crane's left) and sets it down there.
@@ -191,7 +183,7 @@ def crossing(L, g):
     """The roadside cut-scene: animals cross the road ahead of the stopped vehicle."""
     bx, bz, yaw = g.birds
     name, size, colour, height, count = CROSSERS[L]
-    seconds = BIRDS_SECONDS[L]
+    seconds = LEVEL_SLOTS[L].crossing_seconds
     ahead = ahead_of(yaw, 14.0)
     centre = (bx + ahead[0], height, bz + ahead[1])
     # The herd walks from 30 m left of the road to 30 m right of it, facing that way.

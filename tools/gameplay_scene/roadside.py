@@ -7,6 +7,7 @@ scatter more coins."""
 from .geometry import ahead_of, left_of, r3
 from .layout import ATTACH_AHEAD, ENTER_BEFORE, ROAD_WIDTH
 from .objects import keyframes, mesh, obj, part, sound
+from .slots import LEVEL_SLOTS
 
 COIN = (1.0, 0.8, 0.15)
 MUD = (0.3, 0.21, 0.1)
@@ -298,7 +299,7 @@ def roadside(L, g, cave_s=None):
     """Everything of this module for level L."""
     busy = [g.s_trolley - ENTER_BEFORE, g.s_trolley, g.s_trolley + ATTACH_AHEAD, g.s_birds]
     children = []
-    if L in (0, 1):
+    if LEVEL_SLOTS[L].muddy:
         patch, s_mud = mud(g)
         puddle, s_gup = splash(g)
         children += [patch, puddle]

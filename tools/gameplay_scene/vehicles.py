@@ -8,6 +8,7 @@ from .geometry import r3
 from .layout import (ATTACH_AHEAD, CAR_VOLUME_MARGIN, EXIT_BESIDE, HITCH_OFFSET, TOW_BALL_BEHIND,
                      TOW_EYE_AHEAD, TOW_HEIGHT, WHEEL_SUSPENSION)
 from .objects import GREY, button, click, keyframes, mesh, obj, part, ui
+from .slots import SPARKLE_SLOTS
 
 
 def vehicle(i, v):
@@ -55,7 +56,7 @@ def vehicle(i, v):
                    dict({"type": "VehicleController", "engineRunning": True, "wheels": wheel_refs},
                         **v.engine),
                    {"type": "Player", "particalsmud": [f"#mudSpray{i}"],
-                    "PARTICLS": [f"#sparkles{i}_{k}" for k in range(DELIVERY_SLOTS)],
+                    "PARTICLS": [f"#sparkles{i}_{k}" for k in range(SPARKLE_SLOTS.index)],
                     "trolley": "#trolley", "light": f"#beam{i}", "cointext": "#coinCount"}],
                children=children)
 
@@ -131,7 +132,6 @@ def hitch(v):
     ]
 
 
-DELIVERY_SLOTS = 7  # the mission rules show one slot per level at the destination
 SPARKLE_COLOURS = [(1, 0.85, 0.2), (0.4, 0.9, 1), (1, 0.5, 0.2), (0.6, 1, 0.5), (1, 0.4, 0.8),
                    (0.9, 0.9, 1), (1, 0.7, 0.3)]
 
@@ -153,7 +153,7 @@ def mud_spray(i, half_width, rear_axle, radius):
 def delivery_sparkles(i, length):
     """The sparkles over the vehicle at the destination, one set per delivery slot."""
     sets = []
-    for k in range(DELIVERY_SLOTS):
+    for k in range(SPARKLE_SLOTS.index):
         sparks = [obj(f"Spark{j}", scale=(0.25, 0.25, 0.25), comps=[
             mesh("sphere", SPARKLE_COLOURS[(k + j) % len(SPARKLE_COLOURS)]),
             keyframes([0, 1.0, 2.0], [((j - 2) * 0.6, 2.5, 0), ((j - 2) * 0.9, 5.0, length * 0.1),

@@ -6,6 +6,7 @@
 
 #include "game/gameplay/gameplay.h"
 #include "game/gameplay/man.h"
+#include "game/gameplay/scene_slots.h"
 #include "game/gameplay/timeeefail.h"
 #include "game/gameplay/timer.h"
 #include "engine/audio/audio_listener.h"
@@ -20,8 +21,8 @@
 namespace mh {
 namespace {
 
-constexpr int kBatAnimation = 4;                                    // `animations`
-constexpr int kWiperIdle = 0, kWiperPrompt = 1, kWiperRunning = 2;  // `wiperbutton`
+using scene_slots::kWiperIdle, scene_slots::kWiperPrompt, scene_slots::kWiperRunning;
+
 constexpr double kLastCoinShows = 2;  // s the coin group shows after the last coin
 
 bool scriptedLevel(int level) {
@@ -134,7 +135,7 @@ void Player::coinRule(GameObject& other, int) {
 }
 
 void Player::batRule(GameObject&, int) {
-  directory()->animations[kBatAnimation]->setActive(true);
+  directory()->animations[scene_slots::kBatCave]->setActive(true);
 }
 
 void Player::windscreenRule(GameObject&, int) {

@@ -1,6 +1,7 @@
 // Player: mud on levels 0 and 1, and the three power-level buttons.
 #include "game/gameplay/gameplay.h"
 #include "game/gameplay/player.h"
+#include "game/gameplay/scene_slots.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"
 #include "game/shell/level_selection.h"
@@ -17,7 +18,7 @@ bool isMud(const Collider& other) {
 // --- mud -----------------------------------------------------------------------------------------
 
 bool Player::muddyLevel(int level) noexcept {
-  return level == 0 || level == 1;
+  return level >= 0 && level < kScriptedLevels && scene_slots::kLevels[level].muddy;
 }
 
 void Player::onTriggerStay(Collider& other) {
