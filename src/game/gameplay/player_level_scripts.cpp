@@ -181,48 +181,18 @@ Sequence Player::Destination(int level) {
   if (level == 0) directory()->animations[kLevels[level].celebration]->setActive(false);
 }
 
+// Every level takes the same steps with its own slots; level 2 plays its attach point's
+// cut-scene again beside its celebration.
 void Player::deliver(int level) {
   const auto g = directory();
   const auto& slots = kLevels[level];
   beginDelivery();
-  switch (level) {
-    case 0:
-      g->pkpoint[slots.dropPoint]->setActive(false);
-      PARTICLS[slots.sparkles]->setActive(true);
-      parkForDelivery(slots.bay);
-      g->panels[Gameplay::kMissionPanel]->setActive(false);
-      g->animations[slots.celebration]->setActive(true);
-      break;
-    case 1:
-      PARTICLS[slots.sparkles]->setActive(true);
-      g->pkpoint[slots.dropPoint]->setActive(false);
-      parkForDelivery(slots.bay);
-      g->panels[Gameplay::kMissionPanel]->setActive(false);
-      g->animations[slots.celebration]->setActive(true);
-      break;
-    case 2:
-      g->animations[slots.loading]->setActive(true);
-      PARTICLS[slots.sparkles]->setActive(true);
-      g->pkpoint[slots.dropPoint]->setActive(false);
-      parkForDelivery(slots.bay);
-      g->panels[Gameplay::kMissionPanel]->setActive(false);
-      g->animations[slots.celebration]->setActive(true);
-      break;
-    case 3:
-      PARTICLS[slots.sparkles]->setActive(true);
-      g->pkpoint[slots.dropPoint]->setActive(false);
-      parkForDelivery(slots.bay);
-      g->panels[Gameplay::kMissionPanel]->setActive(false);
-      g->animations[slots.celebration]->setActive(true);
-      break;
-    default:
-      g->pkpoint[slots.dropPoint]->setActive(false);
-      parkForDelivery(slots.bay);
-      g->panels[Gameplay::kMissionPanel]->setActive(false);
-      PARTICLS[slots.sparkles]->setActive(true);
-      g->animations[slots.celebration]->setActive(true);
-      break;
-  }
+  if (level == 2) g->animations[slots.loading]->setActive(true);
+  g->pkpoint[slots.dropPoint]->setActive(false);
+  PARTICLS[slots.sparkles]->setActive(true);
+  parkForDelivery(slots.bay);
+  g->panels[Gameplay::kMissionPanel]->setActive(false);
+  g->animations[slots.celebration]->setActive(true);
 }
 
 // The mission panel is switched on here and off again within the same frame, so it is never
