@@ -33,5 +33,5 @@ def scene():
 
 
 def text():
-    """The scene file's text."""
-    return dump(scene(), 110) + "\n"
+    """The scene file's text. Its lines fit 110 columns but for the key in front of a value."""
+    return dump(scene(), 110, count_keys=False) + "\n"
