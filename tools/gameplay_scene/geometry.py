@@ -78,7 +78,8 @@ class Path2:
 
 
 # The engine's hills, for placing scenery where the ground is not flattened: the same value
-# noise of the seed, three octaves (see TerrainCollider).
+# noise of the seed, three octaves (see TerrainCollider). Both are held to the heights of
+# tests/assets/physics/terrain_heights.json.
 def _lattice(x, z, seed):
     m = 0xFFFFFFFF
     h = ((x & m) * 374761393 + (z & m) * 668265263 + (seed & m) * 2246822519) & m
