@@ -101,6 +101,11 @@ struct TypeInfo {
   std::function<std::string(Component&)> validate;
   /// Whether the class overrides the per-frame callbacks (the frame loop calls only those).
   bool hasUpdate = true, hasFixedUpdate = true, hasLateUpdate = true;
+  /// How the frame loop calls them on a component of exactly this class: the class's own
+  /// override, called straight, so that the loop does not read each component's vtable.
+  void (*update)(Component&) = nullptr;
+  void (*fixedUpdate)(Component&) = nullptr;
+  void (*lateUpdate)(Component&) = nullptr;
   /// The class's static `instance` handle, when it keeps one.
   std::function<Component*()> instance;
 
@@ -347,6 +352,10 @@ void Registry::add(const char* name) {
   info->hasUpdate = !std::is_same_v<decltype(&C::onUpdate), void (Component::*)()>;
   info->hasFixedUpdate = !std::is_same_v<decltype(&C::onFixedUpdate), void (Component::*)()>;
   info->hasLateUpdate = !std::is_same_v<decltype(&C::onLateUpdate), void (Component::*)()>;
+  // A component's type is that of its dynamic class: C's overrides are the ones to call.
+  info->update = [](Component& c) { static_cast<C&>(c).C::onUpdate(); };
+  info->fixedUpdate = [](Component& c) { static_cast<C&>(c).C::onFixedUpdate(); };
+  info->lateUpdate = [](Component& c) { static_cast<C&>(c).C::onLateUpdate(); };
   auto describe = std::make_shared<Describe<C>>(*info);
   C::describe(*describe);
   info->prepare = [describe](Component& c) { describe->nameSlots(static_cast<C&>(c)); };

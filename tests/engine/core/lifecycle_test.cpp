@@ -48,6 +48,29 @@ class TestRecorder final : public Component {
 };
 const test::TestType<TestRecorder> kTestRecorderType("TestRecorder");
 
+// Frame callbacks of one class, to be reached however the engine knows a component's class.
+class TestTicker : public Component {
+ public:
+  static void describe(Describe<TestTicker>&) {}
+  void onFixedUpdate() override { note(*this, "fixed"); }
+  void onUpdate() override { note(*this, "update"); }
+  void onLateUpdate() override { note(*this, "late"); }
+};
+const test::TestType<TestTicker> kTestTickerType("TestTicker");
+
+// Registered, with its base's callbacks.
+class TestInheritedTicker final : public TestTicker {
+ public:
+  static void describe(Describe<TestInheritedTicker>&) {}
+};
+const test::TestType<TestInheritedTicker> kTestInheritedTickerType("TestInheritedTicker");
+
+// Never registered, with an update of its own.
+class TestUnregisteredTicker final : public TestTicker {
+ public:
+  void onUpdate() override { note(*this, "own update"); }
+};
+
 class Lifecycle : public ::testing::Test {
  protected:
   void SetUp() override { gEvents.clear(); }
@@ -70,6 +93,20 @@ TEST_F(Lifecycle, OneFrameRunsEveryStepInOrder) {
   engine->runFrame();
   EXPECT_EQ(gEvents,
             (std::vector<std::string>{"A.fixed", "A.update", "A.sequence resumed", "A.late"}));
+}
+
+TEST_F(Lifecycle, FrameCallbacksReachTheOverridesOfTheComponentsOwnClass) {
+  engine->createObject("Registered").addComponent<TestTicker>();
+  engine->createObject("Inherited").addComponent<TestInheritedTicker>();
+  engine->createObject("Unregistered").addComponent<TestUnregisteredTicker>();
+  engine->runFrame();
+  gEvents.clear();
+
+  engine->runFrame();
+  EXPECT_EQ(gEvents, (std::vector<std::string>{
+                         "Registered.fixed", "Inherited.fixed", "Unregistered.fixed",
+                         "Registered.update", "Inherited.update", "Unregistered.own update",
+                         "Registered.late", "Inherited.late", "Unregistered.late"}));
 }
 
 TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {

@@ -127,20 +127,23 @@ void Engine::drainMainThread() {
 }
 
 void Engine::fixedStep() {
-  updates_.forEach(UpdateLists::kFixed,
-                   [](Component& c) { guarded(&c, "onFixedUpdate", [&] { c.onFixedUpdate(); }); });
+  updates_.forEach(UpdateLists::kFixed, [](Component& c, UpdateLists::Call call) {
+    guarded(&c, "onFixedUpdate", [&] { call(c); });
+  });
   for (EngineSystem* s : systems_) s->fixedStep(mh::time::kFixedStep);
 }
 
 void Engine::startAndUpdate() {
   updates_.runStarts();
-  updates_.forEach(UpdateLists::kUpdate,
-                   [](Component& c) { guarded(&c, "onUpdate", [&] { c.onUpdate(); }); });
+  updates_.forEach(UpdateLists::kUpdate, [](Component& c, UpdateLists::Call call) {
+    guarded(&c, "onUpdate", [&] { call(c); });
+  });
 }
 
 void Engine::lateUpdate() {
-  updates_.forEach(UpdateLists::kLate,
-                   [](Component& c) { guarded(&c, "onLateUpdate", [&] { c.onLateUpdate(); }); });
+  updates_.forEach(UpdateLists::kLate, [](Component& c, UpdateLists::Call call) {
+    guarded(&c, "onLateUpdate", [&] { call(c); });
+  });
 }
 
 void Engine::appPause(bool paused) {

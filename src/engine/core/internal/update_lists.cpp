@@ -21,6 +21,25 @@ bool wants(const Component& c, UpdateLists::List list) {
   return false;
 }
 
+// The type's direct call of the list's callback; a virtual call for a component of no
+// registered type.
+UpdateLists::Call callOf(const Component& c, UpdateLists::List list) {
+  const TypeInfo* t = c.typeInfo();
+  switch (list) {
+    case UpdateLists::kFixed:
+      if (t && t->fixedUpdate) return t->fixedUpdate;
+      return [](Component& x) { x.onFixedUpdate(); };
+    case UpdateLists::kUpdate:
+      if (t && t->update) return t->update;
+      return [](Component& x) { x.onUpdate(); };
+    case UpdateLists::kLate:
+      if (t && t->lateUpdate) return t->lateUpdate;
+      return [](Component& x) { x.onLateUpdate(); };
+    case UpdateLists::kCount: break;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void UpdateLists::add(Component& c) {
@@ -36,7 +55,7 @@ void UpdateLists::insert(Component& c) {
   for (int l = 0; l < kCount; ++l) {
     if (st.slots[l] >= 0 || !wants(c, static_cast<List>(l))) continue;
     st.slots[l] = static_cast<int>(lists_[l].size());
-    lists_[l].push_back(&c);
+    lists_[l].push_back({&c, callOf(c, static_cast<List>(l))});
   }
 }
 
@@ -44,7 +63,7 @@ void UpdateLists::remove(Component& c) {
   auto& st = ObjectAccess::state(c);
   for (int l = 0; l < kCount; ++l) {
     if (st.slots[l] < 0) continue;
-    lists_[l][static_cast<std::size_t>(st.slots[l])] = nullptr;
+    lists_[l][static_cast<std::size_t>(st.slots[l])].component = nullptr;
     st.slots[l] = -1;
     holes_[l] = true;
   }
@@ -67,10 +86,10 @@ void UpdateLists::compact(List list) {
   if (passDepth_ > 0 || !holes_[list]) return;
   auto& items = lists_[list];
   std::size_t out = 0;
-  for (Component* c : items) {
-    if (!c) continue;
-    ObjectAccess::state(*c).slots[list] = static_cast<int>(out);
-    items[out++] = c;
+  for (const Entry& e : items) {
+    if (!e.component) continue;
+    ObjectAccess::state(*e.component).slots[list] = static_cast<int>(out);
+    items[out++] = e;
   }
   items.resize(out);
   holes_[list] = false;
@@ -78,8 +97,10 @@ void UpdateLists::compact(List list) {
 
 void UpdateLists::clear() {
   for (auto& l : lists_) {
-    for (Component* c : l)
-      if (c) std::fill(std::begin(ObjectAccess::state(*c).slots), std::end(ObjectAccess::state(*c).slots), -1);
+    for (const Entry& e : l)
+      if (e.component)
+        std::fill(std::begin(ObjectAccess::state(*e.component).slots),
+                  std::end(ObjectAccess::state(*e.component).slots), -1);
     l.clear();
   }
   startQueue_.clear();

@@ -15,19 +15,21 @@ namespace mh::engine {
 class UpdateLists {
  public:
   enum List { kFixed, kUpdate, kLate, kCount };
+  /// Runs a component's callback of one list.
+  using Call = void (*)(Component&);
 
   void add(Component& c);
   void remove(Component& c);
-  /// Calls `f` on each component of the list; those added while the pass runs wait for the
-  /// next pass.
+  /// Calls `f(component, call)` on each component of the list, where `call(component)` runs
+  /// its callback of that list; those added while the pass runs wait for the next pass.
   template <class F>
   void forEach(List list, F&& f) {
     auto& items = lists_[list];
     const std::size_t n = items.size();
     ++passDepth_;
     for (std::size_t i = 0; i < n; ++i) {
-      Component* c = items[i];
-      if (c) f(*c);
+      const Entry e = items[i];
+      if (e.component) f(*e.component, e.call);
     }
     --passDepth_;
     compact(list);
@@ -40,7 +42,13 @@ class UpdateLists {
   void compact(List list);
   void insert(Component& c);
 
-  std::vector<Component*> lists_[kCount];
+  // The call is kept beside the component (from its type, see TypeInfo::update): reading it
+  // from the component's vtable would cost a cache line of every component, every frame.
+  struct Entry {
+    Component* component;  // nullptr: a hole left by a removal during a pass
+    Call call;
+  };
+  std::vector<Entry> lists_[kCount];
   bool holes_[kCount] = {};
   std::deque<Handle<Component>> startQueue_;
   int passDepth_ = 0;
