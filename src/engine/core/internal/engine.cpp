@@ -118,10 +118,13 @@ void Engine::runFrame(double realDelta) {
 }
 
 void Engine::drainMainThread() {
+  // Work posted after this look runs in the next frame, as if posted after the drain.
+  if (!queued_.load(std::memory_order_acquire)) return;
   std::vector<std::function<void()>> work;
   {
     std::lock_guard lock(queueMutex_);
     work.swap(queue_);
+    queued_.store(false, std::memory_order_relaxed);
   }
   for (auto& w : work) guarded(nullptr, "main-thread callback", w);
 }
@@ -251,6 +254,7 @@ void Engine::removeSystem(EngineSystem& system) {
 void Engine::post(std::function<void()> work) {
   std::lock_guard lock(queueMutex_);
   queue_.push_back(std::move(work));
+  queued_.store(true, std::memory_order_release);
 }
 
 }  // namespace mh::engine
