@@ -130,23 +130,17 @@ void Engine::drainMainThread() {
 }
 
 void Engine::fixedStep() {
-  updates_.forEach(UpdateLists::kFixed, [](Component& c, UpdateLists::Call call) {
-    guarded(&c, "onFixedUpdate", [&] { call(c); });
-  });
+  updates_.run(UpdateLists::kFixed, "onFixedUpdate");
   for (EngineSystem* s : systems_) s->fixedStep(mh::time::kFixedStep);
 }
 
 void Engine::startAndUpdate() {
   updates_.runStarts();
-  updates_.forEach(UpdateLists::kUpdate, [](Component& c, UpdateLists::Call call) {
-    guarded(&c, "onUpdate", [&] { call(c); });
-  });
+  updates_.run(UpdateLists::kUpdate, "onUpdate");
 }
 
 void Engine::lateUpdate() {
-  updates_.forEach(UpdateLists::kLate, [](Component& c, UpdateLists::Call call) {
-    guarded(&c, "onLateUpdate", [&] { call(c); });
-  });
+  updates_.run(UpdateLists::kLate, "onLateUpdate");
 }
 
 void Engine::appPause(bool paused) {
