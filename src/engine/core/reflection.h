@@ -29,6 +29,7 @@
 #include "engine/core/binding.h"
 #include "engine/core/component.h"
 #include "engine/core/fault.h"
+#include "engine/core/frame_run.h"
 #include "engine/sdk/full_screen_ad.h"
 #include "engine/core/game_object.h"
 #include "engine/render/material.h"
@@ -101,6 +102,8 @@ struct TypeInfo {
   std::function<std::string(Component&)> validate;
   /// Whether the class overrides the per-frame callbacks (the frame loop calls only those).
   bool hasUpdate = true, hasFixedUpdate = true, hasLateUpdate = true;
+  /// The frame loop's runs of them over components of exactly this class (frame_run.h).
+  FrameRun update = nullptr, fixedUpdate = nullptr, lateUpdate = nullptr;
   /// The class's static `instance` handle, when it keeps one.
   std::function<Component*()> instance;
 
@@ -347,6 +350,10 @@ void Registry::add(const char* name) {
   info->hasUpdate = !std::is_same_v<decltype(&C::onUpdate), void (Component::*)()>;
   info->hasFixedUpdate = !std::is_same_v<decltype(&C::onFixedUpdate), void (Component::*)()>;
   info->hasLateUpdate = !std::is_same_v<decltype(&C::onLateUpdate), void (Component::*)()>;
+  // A component's type is that of its dynamic class: C's overrides are the ones to call.
+  info->update = &reflect::frameRun<C, reflect::FrameCallback::Update>;
+  info->fixedUpdate = &reflect::frameRun<C, reflect::FrameCallback::Fixed>;
+  info->lateUpdate = &reflect::frameRun<C, reflect::FrameCallback::Late>;
   auto describe = std::make_shared<Describe<C>>(*info);
   C::describe(*describe);
   info->prepare = [describe](Component& c) { describe->nameSlots(static_cast<C&>(c)); };

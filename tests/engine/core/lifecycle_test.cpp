@@ -48,6 +48,48 @@ class TestRecorder final : public Component {
 };
 const test::TestType<TestRecorder> kTestRecorderType("TestRecorder");
 
+// Frame callbacks of one class, to be reached however the engine knows a component's class.
+class TestTicker : public Component {
+ public:
+  static void describe(Describe<TestTicker>&) {}
+  void onFixedUpdate() override { note(*this, "fixed"); }
+  void onUpdate() override { note(*this, "update"); }
+  void onLateUpdate() override { note(*this, "late"); }
+};
+const test::TestType<TestTicker> kTestTickerType("TestTicker");
+
+// Registered, with its base's callbacks.
+class TestInheritedTicker final : public TestTicker {
+ public:
+  static void describe(Describe<TestInheritedTicker>&) {}
+};
+const test::TestType<TestInheritedTicker> kTestInheritedTickerType("TestInheritedTicker");
+
+// Never registered, with an update of its own.
+class TestUnregisteredTicker final : public TestTicker {
+ public:
+  void onUpdate() override { note(*this, "own update"); }
+};
+
+// In its update, switches components on and off: `off` goes, `on` comes, `flicker` comes and
+// goes again at once.
+class TestSwitcher final : public Component {
+ public:
+  static void describe(Describe<TestSwitcher>&) {}
+  void onUpdate() override {
+    note(*this, "update");
+    if (off) off->setEnabled(false);
+    if (on) on->setEnabled(true);
+    if (flicker) {
+      flicker->setEnabled(true);
+      flicker->setEnabled(false);
+    }
+    off = on = flicker = nullptr;
+  }
+  Handle<Component> off, on, flicker;
+};
+const test::TestType<TestSwitcher> kTestSwitcherType("TestSwitcher");
+
 class Lifecycle : public ::testing::Test {
  protected:
   void SetUp() override { gEvents.clear(); }
@@ -70,6 +112,44 @@ TEST_F(Lifecycle, OneFrameRunsEveryStepInOrder) {
   engine->runFrame();
   EXPECT_EQ(gEvents,
             (std::vector<std::string>{"A.fixed", "A.update", "A.sequence resumed", "A.late"}));
+}
+
+TEST_F(Lifecycle, FrameCallbacksReachTheOverridesOfTheComponentsOwnClass) {
+  engine->createObject("Registered").addComponent<TestTicker>();
+  engine->createObject("Inherited").addComponent<TestInheritedTicker>();
+  engine->createObject("Unregistered").addComponent<TestUnregisteredTicker>();
+  engine->runFrame();
+  gEvents.clear();
+
+  engine->runFrame();
+  EXPECT_EQ(gEvents, (std::vector<std::string>{
+                         "Registered.fixed", "Inherited.fixed", "Unregistered.fixed",
+                         "Registered.update", "Inherited.update", "Unregistered.own update",
+                         "Registered.late", "Inherited.late", "Unregistered.late"}));
+}
+
+TEST_F(Lifecycle, ComponentsSwitchedDuringAPassKeepTheFrameOrder) {
+  auto& back = engine->createObject("Back").addComponent<TestTicker>();
+  auto& switcher = engine->createObject("Switcher").addComponent<TestSwitcher>();
+  auto& gone = engine->createObject("Gone").addComponent<TestTicker>();
+  auto& flicker = engine->createObject("Flicker").addComponent<TestTicker>();
+  engine->runFrame();
+  back.setEnabled(false);
+  flicker.setEnabled(false);
+  switcher.off = &gone;
+  switcher.on = &back;
+  switcher.flicker = &flicker;
+  gEvents.clear();
+
+  // Gone, later in the list, is passed over once switched off; Back, switched on again, waits
+  // for the next update pass but takes this frame's late update; Flicker never runs.
+  engine->runFrame();
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"Gone.fixed", "Switcher.update", "Back.late"}));
+  gEvents.clear();
+
+  engine->runFrame();
+  EXPECT_EQ(gEvents, (std::vector<std::string>{"Back.fixed", "Switcher.update", "Back.update",
+                                               "Back.late"}));
 }
 
 TEST_F(Lifecycle, DestroyTakesEffectAtTheEndOfTheFrame) {

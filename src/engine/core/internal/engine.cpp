@@ -123,29 +123,29 @@ double Engine::fixedStepFraction() const noexcept {
 }
 
 void Engine::drainMainThread() {
+  // Work posted after this look runs in the next frame, as if posted after the drain.
+  if (!queued_.load(std::memory_order_acquire)) return;
   std::vector<std::function<void()>> work;
   {
     std::lock_guard lock(queueMutex_);
     work.swap(queue_);
+    queued_.store(false, std::memory_order_relaxed);
   }
   for (auto& w : work) guarded(nullptr, "main-thread callback", w);
 }
 
 void Engine::fixedStep() {
-  updates_.forEach(UpdateLists::kFixed,
-                   [](Component& c) { guarded(&c, "onFixedUpdate", [&] { c.onFixedUpdate(); }); });
+  updates_.run(UpdateLists::kFixed, "onFixedUpdate");
   for (EngineSystem* s : systems_) s->fixedStep(mh::time::kFixedStep);
 }
 
 void Engine::startAndUpdate() {
   updates_.runStarts();
-  updates_.forEach(UpdateLists::kUpdate,
-                   [](Component& c) { guarded(&c, "onUpdate", [&] { c.onUpdate(); }); });
+  updates_.run(UpdateLists::kUpdate, "onUpdate");
 }
 
 void Engine::lateUpdate() {
-  updates_.forEach(UpdateLists::kLate,
-                   [](Component& c) { guarded(&c, "onLateUpdate", [&] { c.onLateUpdate(); }); });
+  updates_.run(UpdateLists::kLate, "onLateUpdate");
 }
 
 void Engine::appPause(bool paused) {
@@ -253,6 +253,7 @@ void Engine::removeSystem(EngineSystem& system) {
 void Engine::post(std::function<void()> work) {
   std::lock_guard lock(queueMutex_);
   queue_.push_back(std::move(work));
+  queued_.store(true, std::memory_order_release);
 }
 
 }  // namespace mh::engine

@@ -11,6 +11,7 @@
 //   5. onLateUpdate, then EngineSystem::frameEnd (drawing);
 //   6. end of frame: destroyed objects go, a requested scene load takes effect.
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -143,6 +144,8 @@ class Engine {
 
   std::mutex queueMutex_;
   std::vector<std::function<void()>> queue_;
+  // Set under the mutex while queue_ holds work: most frames find it empty without locking.
+  std::atomic<bool> queued_{false};
 };
 
 }  // namespace mh::engine

@@ -13,6 +13,9 @@
 namespace mh::engine {
 
 void reportFault(const Component* component, std::string_view what, const std::exception& e);
+/// The same for a fault caught elsewhere and handed over (a run of frame callbacks).
+void reportFault(const Component* component, std::string_view what,
+                 const std::exception_ptr& fault);
 
 template <class F>
 bool guarded(const Component* component, std::string_view what, F&& f) noexcept {

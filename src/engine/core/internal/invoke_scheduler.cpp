@@ -28,6 +28,7 @@ bool InvokeScheduler::pending(const Component& owner, std::string_view method) c
 }
 
 void InvokeScheduler::runDue(double time) {
+  if (calls_.empty()) return;
   // Calls made by these handlers wait for a later pass, even when due at once.
   std::vector<std::size_t> due;
   for (std::size_t i = 0; i < calls_.size(); ++i)

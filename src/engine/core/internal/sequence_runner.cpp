@@ -71,6 +71,7 @@ void SequenceRunner::stopAll(const Component& owner) {
 }
 
 void SequenceRunner::resumeDue(double time, long long frame) {
+  if (entries_.empty()) return;
   const std::size_t n = entries_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Entry& e = *entries_[i];

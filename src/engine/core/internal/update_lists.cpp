@@ -21,6 +21,36 @@ bool wants(const Component& c, UpdateLists::List list) {
   return false;
 }
 
+// A component of a class that is not registered: called through its vtable.
+template <reflect::FrameCallback K>
+std::size_t virtualRun(Component* const* items, std::size_t begin, std::size_t end,
+                       FrameFault& fault) noexcept {
+  return reflect::runEach(items, begin, end, fault, [](Component& c) {
+    if constexpr (K == reflect::FrameCallback::Fixed) {
+      c.onFixedUpdate();
+    } else if constexpr (K == reflect::FrameCallback::Update) {
+      c.onUpdate();
+    } else {
+      c.onLateUpdate();
+    }
+  });
+}
+
+FrameRun runOf(const Component& c, UpdateLists::List list) {
+  const TypeInfo* t = c.typeInfo();
+  switch (list) {
+    case UpdateLists::kFixed:
+      return t && t->fixedUpdate ? t->fixedUpdate : &virtualRun<reflect::FrameCallback::Fixed>;
+    case UpdateLists::kUpdate:
+      return t && t->update ? t->update : &virtualRun<reflect::FrameCallback::Update>;
+    case UpdateLists::kLate:
+      return t && t->lateUpdate ? t->lateUpdate : &virtualRun<reflect::FrameCallback::Late>;
+    case UpdateLists::kCount:
+      break;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 void UpdateLists::add(Component& c) {
@@ -34,20 +64,57 @@ void UpdateLists::add(Component& c) {
 void UpdateLists::insert(Component& c) {
   auto& st = ObjectAccess::state(c);
   for (int l = 0; l < kCount; ++l) {
-    if (st.slots[l] >= 0 || !wants(c, static_cast<List>(l))) continue;
-    st.slots[l] = static_cast<int>(lists_[l].size());
-    lists_[l].push_back(&c);
+    const auto list = static_cast<List>(l);
+    if (st.slots[l] >= 0 || !wants(c, list)) continue;
+    Members& m = lists_[l];
+    // While a pass runs the entries stay where they are: the run reads them in place.
+    if (passDepth_ > 0) {
+      st.slots[l] = static_cast<int>(m.items.size() + m.joining.size());
+      m.joining.push_back({&c, runOf(c, list)});
+    } else {
+      append(m, list, c, runOf(c, list));
+    }
   }
+}
+
+void UpdateLists::append(Members& m, List list, Component& c, FrameRun call) {
+  ObjectAccess::state(c).slots[list] = static_cast<int>(m.items.size());
+  if (m.runs.empty() || m.runs.back().call != call) m.runs.push_back({m.items.size(), call});
+  m.items.push_back(&c);
 }
 
 void UpdateLists::remove(Component& c) {
   auto& st = ObjectAccess::state(c);
   for (int l = 0; l < kCount; ++l) {
     if (st.slots[l] < 0) continue;
-    lists_[l][static_cast<std::size_t>(st.slots[l])] = nullptr;
+    Members& m = lists_[l];
+    const auto slot = static_cast<std::size_t>(st.slots[l]);
+    if (slot < m.items.size()) {
+      m.items[slot] = nullptr;
+      m.holes = true;
+    } else {
+      m.joining[slot - m.items.size()].component = nullptr;
+    }
     st.slots[l] = -1;
-    holes_[l] = true;
   }
+}
+
+void UpdateLists::run(List list, std::string_view what) {
+  const Members& m = lists_[list];
+  ++passDepth_;
+  for (std::size_t r = 0; r < m.runs.size(); ++r) {
+    const Run& stretch = m.runs[r];
+    const std::size_t end = r + 1 < m.runs.size() ? m.runs[r + 1].begin : m.items.size();
+    FrameFault fault;
+    std::size_t i = stretch.begin;
+    // A fault abandons that one callback: the stretch goes on from the next component.
+    while ((i = stretch.call(m.items.data(), i, end, fault)) < end) {
+      reportFault(fault.component, what, fault.exception);
+      ++i;
+    }
+  }
+  --passDepth_;
+  if (passDepth_ == 0) settle();
 }
 
 void UpdateLists::runStarts() {
@@ -63,24 +130,45 @@ void UpdateLists::runStarts() {
   }
 }
 
-void UpdateLists::compact(List list) {
-  if (passDepth_ > 0 || !holes_[list]) return;
-  auto& items = lists_[list];
-  std::size_t out = 0;
-  for (Component* c : items) {
-    if (!c) continue;
-    ObjectAccess::state(*c).slots[list] = static_cast<int>(out);
-    items[out++] = c;
+void UpdateLists::settle() {
+  for (int l = 0; l < kCount; ++l) {
+    Members& m = lists_[l];
+    if (m.holes) compact(m, static_cast<List>(l));
+    for (const Joining& j : m.joining)
+      if (j.component) append(m, static_cast<List>(l), *j.component, j.call);
+    m.joining.clear();
   }
-  items.resize(out);
-  holes_[list] = false;
+}
+
+void UpdateLists::compact(Members& m, List list) {
+  // Runs are rebuilt in place: the one written is never ahead of the one read.
+  std::size_t out = 0, runsOut = 0;
+  const std::size_t runs = m.runs.size();
+  for (std::size_t r = 0; r < runs; ++r) {
+    const FrameRun call = m.runs[r].call;
+    const std::size_t begin = m.runs[r].begin;
+    const std::size_t end = r + 1 < runs ? m.runs[r + 1].begin : m.items.size();
+    for (std::size_t i = begin; i < end; ++i) {
+      Component* c = m.items[i];
+      if (!c) continue;
+      if (runsOut == 0 || m.runs[runsOut - 1].call != call) m.runs[runsOut++] = {out, call};
+      ObjectAccess::state(*c).slots[list] = static_cast<int>(out);
+      m.items[out++] = c;
+    }
+  }
+  m.items.resize(out);
+  m.runs.resize(runsOut);
+  m.holes = false;
 }
 
 void UpdateLists::clear() {
-  for (auto& l : lists_) {
-    for (Component* c : l)
-      if (c) std::fill(std::begin(ObjectAccess::state(*c).slots), std::end(ObjectAccess::state(*c).slots), -1);
-    l.clear();
+  for (int l = 0; l < kCount; ++l) {
+    Members& m = lists_[l];
+    for (Component* c : m.items)
+      if (c) ObjectAccess::state(*c).slots[l] = -1;
+    for (const Joining& j : m.joining)
+      if (j.component) ObjectAccess::state(*j.component).slots[l] = -1;
+    m = Members();
   }
   startQueue_.clear();
 }

@@ -642,6 +642,9 @@ void PhysicsWorld::takeDownJoint(JointState& j) {
 // --- stepping ---------------------------------------------------------------------------------------
 
 void PhysicsWorld::fixedStep(double dt) {
+  // Nothing in play (the menus): nothing to build, step, place or report.
+  if (!dirty_ && bodies_.empty() && colliders_.empty() && vehicles_.empty() && joints_.empty())
+    return;
   const float step = static_cast<float>(dt);
   flush();
   takeInMoves(step);

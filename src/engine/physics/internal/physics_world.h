@@ -2,7 +2,7 @@
 // The physics world of what is in play, on Bullet: rigid bodies, colliders, trigger volumes,
 // vehicles and characters join it as their components are enabled and leave it as they are
 // disabled (an inactive object takes no part). Each fixed step of the frame loop is exactly
-// one Bullet step:
+// one Bullet step, and none while nothing is in play:
 //   1. what joined or left since the last step is built or taken down;
 //   2. game code's moves are taken in: placed bodies jump there, kinematic bodies and
 //      stand-alone colliders follow their objects;
