@@ -12,7 +12,8 @@ namespace {
 using nlohmann::json;
 
 json sceneWith(const json& component) {
-  return {{"objects", json::array({{{"name", "Thing"}, {"components", json::array({component})}}})}};
+  return {
+      {"objects", json::array({{{"name", "Thing"}, {"components", json::array({component})}}})}};
 }
 
 TEST(UiComponents, AChoiceThatIsNoneOfItsNamesIsRefusedOnLoad) {
@@ -48,7 +49,7 @@ TEST(UiComponents, EachOnScreenControlShowsInTheModesItBelongsTo) {
     const char* control;
     bool buttons, tilt, wheel;
   } kCases[] = {
-      {"gas", true, true, true},     {"brake", true, true, true},    {"left", true, false, false},
+      {"gas", true, true, true},     {"brake", true, true, true},   {"left", true, false, false},
       {"right", true, false, false}, {"wheel", false, false, true}, {"walk", true, true, true},
   };
   for (const auto& c : kCases) {
