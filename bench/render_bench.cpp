@@ -1,7 +1,9 @@
 // Drawing one frame of the first level from the chase camera behind the vehicle, at
-// 1280x720 in a hidden window, GL finished each time: the frame time a player waits for
-// ("median_ms", "p95_ms") and what it draws ("triangles", "draw_calls"). The baseline draws
-// the same view with culling and detail levels off (every mesh and terrain chunk at full
+// 1280x720 in a hidden window, GL finished each time, with the whole interface over it (the
+// level's HUD and cockpit, the on-screen pedals and steering, and the ads' banner): the frame
+// time a player waits for ("median_ms", "p95_ms") and what it draws ("triangles",
+// "draw_calls", "banners"), and the interface's part of the frame ("ui_median_ms"). The baseline
+// draws the same view with culling and detail levels off (every mesh and terrain chunk at full
 // detail), so "x_baseline" shows what they save. Needs a display (tools/with-display gives
 // a virtual one); without one both are skipped with a message.
 #include <benchmark/benchmark.h>
@@ -21,6 +23,7 @@
 #include "app/game_start.h"
 #include "engine/core/internal/engine.h"
 #include "engine/core/log.h"
+#include "engine/sdk/banner_view.h"
 #include "frontend/desktop.h"
 #include "game/shell/level_selection.h"
 #include "game/shell/vehicle_selection_n.h"
@@ -37,6 +40,7 @@ struct View {
   std::filesystem::path dir;
   std::unique_ptr<app::Game> game;
   std::unique_ptr<frontend::Desktop> desktop;
+  std::shared_ptr<ads::BannerView> banner;
   std::string error;
 
   View() {
@@ -59,6 +63,11 @@ struct View {
     desktop = frontend::Desktop::open(*game->engine, w, error);
     if (!desktop) return;
     desktop->setDrawEachFrame(false);
+    desktop->showSdks(*game->ads, *game->consent);
+    // The level shows a banner at the top right; started here, the level has no ad manager
+    // of the menus to ask for it.
+    banner = game->ads->createBannerView("bench", ads::AdSize::standard(), ads::Position::topRight);
+    banner->load({});
     game->engine->runFrame();
     // Past the intro, the engine running, the chase camera settled behind the vehicle.
     app::AutomationDriver driver(*game->engine, game->ads.get());
@@ -74,6 +83,7 @@ struct View {
     send({{"op", "step"}, {"frames", 120}});
   }
   ~View() {
+    banner.reset();
     desktop.reset();
     game.reset();
     std::filesystem::remove_all(dir);
@@ -93,25 +103,31 @@ void timeFrames(benchmark::State& state, bool economy) {
     return;
   }
   v.desktop->renderer().setEconomy(economy);
-  std::vector<double> ms;
+  std::vector<double> ms, uiMs;  // the whole frame, and the interface's part of it
   for (auto _ : state) {
     ms.clear();
+    uiMs.clear();
     for (int k = 0; k < kFrames; ++k) {
       const auto start = std::chrono::steady_clock::now();
       v.desktop->renderer().draw();
+      v.desktop->window().waitForGpu();
+      const auto view = std::chrono::steady_clock::now();
       v.desktop->ui().draw();
       v.desktop->window().waitForGpu();
-      ms.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count());
+      const auto end = std::chrono::steady_clock::now();
+      ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+      uiMs.push_back(std::chrono::duration<double, std::milli>(end - view).count());
     }
   }
   std::sort(ms.begin(), ms.end());
+  std::sort(uiMs.begin(), uiMs.end());
+  state.counters["ui_median_ms"] = uiMs[uiMs.size() / 2];
   const double median = ms[ms.size() / 2];
   state.counters["median_ms"] = median;
   state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
   state.counters["triangles"] = v.desktop->renderer().stats().triangles;
   state.counters["draw_calls"] = v.desktop->renderer().stats().drawCalls;
+  state.counters["banners"] = static_cast<double>(v.game->ads->onScreen().banners.size());
   if (!economy)
     gBaselineMedian = median;
   else if (gBaselineMedian > 0)

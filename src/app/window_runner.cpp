@@ -36,6 +36,7 @@ int runWindow(const Options& options) {
     headless.headless = true;
     return runHeadless(headless);
   }
+  desktop->showSdks(*game->ads, *game->consent);
   bool screenshotDue = !options.screenshot.empty();
   auto last = std::chrono::steady_clock::now();
   engine.runFrame(0);

@@ -1,103 +1,129 @@
 #include "frontend/scene_ui_view.h"
 
 #include <algorithm>
-#include <string>
+#include <cmath>
 #include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/touch_control.h"
 #include "frontend/ui_pass.h"
+#include "frontend/ui_text.h"
 
 namespace mh::frontend {
 namespace {
 
-ImU32 packed(const Color& c, float dim = 1) {
-  return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r * dim, c.g * dim, c.b * dim, c.a));
+constexpr float kDimmed = 0.5f;   // brightness of a button that is not interactable
+constexpr float kHovered = 1.2f;  // of one under the mouse
+constexpr float kPressed = 0.7f;  // of one held down
+
+ImU32 packed(const Color& c, float light = 1) {
+  auto channel = [light](float v) {
+    return std::clamp(v * light + (light > 1 ? 0.04f : 0), 0.0f, 1.0f);
+  };
+  return ImGui::ColorConvertFloat4ToU32(ImVec4(channel(c.r), channel(c.g), channel(c.b), c.a));
 }
 
-void drawText(const Text& text, ImVec2 min, ImVec2 max, const UiFrame& frame, float dim) {
-  if (text.text.empty()) return;
-  const float size = static_cast<float>(text.fontSize) * frame.scale;
-  ImFont* font = frame.pass->font(size);
-  const float width = std::max(max.x - min.x, size);
-  // Word-wrapped lines, each centred.
-  std::vector<std::pair<const char*, const char*>> lines;
-  const char* s = text.text.c_str();
-  const char* end = s + text.text.size();
-  while (s < end) {
-    const char* stop = font->CalcWordWrapPositionA(size / font->FontSize, s, end, width);
-    if (stop == s) stop = s + 1;
-    const char* lineEnd = stop;
-    while (lineEnd > s && (lineEnd[-1] == ' ' || lineEnd[-1] == '\n')) --lineEnd;
-    lines.emplace_back(s, lineEnd);
-    s = stop;
-    while (s < end && (*s == ' ' || *s == '\n')) ++s;
-  }
-  const float lineHeight = size * 1.15f;
-  float y = (min.y + max.y) / 2 - lineHeight * static_cast<float>(lines.size()) / 2 +
-            (lineHeight - size) / 2;
-  for (const auto& [b, e] : lines) {
-    const ImVec2 extent = font->CalcTextSizeA(size, 1e9f, 0, b, e);
-    const float x = (min.x + max.x) / 2 - extent.x / 2;
-    // A faint shadow keeps light text readable over bright ground.
-    frame.backdrop->AddText(font, size, ImVec2(x + size * 0.05f, y + size * 0.06f),
-                            packed({0, 0, 0, text.color.a * 0.45f}), b, e);
-    frame.backdrop->AddText(font, size, ImVec2(x, y), packed(text.color, dim), b, e);
-    y += lineHeight;
-  }
-}
+ImVec2 offset(ImVec2 p, ImVec2 by) { return ImVec2(p.x + by.x, p.y + by.y); }
 
 }  // namespace
 
 void SceneUiView::draw(const UiFrame& frame) {
-  const Rect screen{ImVec2(0, 0), ImVec2(frame.width, frame.height)};
-  for (const auto& root : engine_.roots())
-    if (root->activeSelf()) visit(*root, screen, frame);
+  layout_.build(engine_, frame.width, frame.height, controls::mode());
+  // A held walking stick's children (its knob) follow its lean.
+  std::vector<ImVec2> shift(layout_.elements().size(), ImVec2(0, 0));
+  for (std::size_t i = 0; i < layout_.elements().size(); ++i) {
+    const UiElement& e = layout_.elements()[i];
+    if (e.parent >= 0) shift[i] = shift[static_cast<std::size_t>(e.parent)];
+    if (e.control && e.control->kind() == TouchControl::Kind::walk) {
+      const ImVec2 lean = pointers_.stickLean(e.object);
+      const float reach = std::min(e.rect.width(), e.rect.height()) * 0.3f;
+      shift[i] = offset(shift[i], ImVec2(lean.x * reach, lean.y * reach));
+      drawElement(e, frame, ImVec2(0, 0));
+      continue;
+    }
+    drawElement(e, frame, shift[i]);
+  }
 }
 
-void SceneUiView::visit(const GameObject& object, const Rect& parent, const UiFrame& frame) {
-  Rect rect = parent;
-  if (const auto* r = object.getComponent<RectTransform>(); r && r->enabled()) {
-    const ImVec2 size(r->size.x * frame.scale, r->size.y * frame.scale);
-    const ImVec2 anchor(parent.min.x + (parent.max.x - parent.min.x) * r->anchor.x,
-                        parent.min.y + (parent.max.y - parent.min.y) * r->anchor.y);
-    const ImVec2 pivot(anchor.x + r->offset.x * frame.scale, anchor.y + r->offset.y * frame.scale);
-    rect.min = ImVec2(pivot.x - size.x * r->pivot.x, pivot.y - size.y * r->pivot.y);
-    rect.max = ImVec2(rect.min.x + size.x, rect.min.y + size.y);
-    const auto* button = object.getComponent<Button>();
-    const float dim = button && !button->interactable ? 0.5f : 1.0f;
-    const float rounding = button ? 8 * frame.scale : 0;
-    if (const auto* image = object.getComponent<Image>(); image && image->enabled()) {
-      Color c = image->color;
-      if (dim < 1) c.a *= 0.6f;
-      frame.backdrop->AddRectFilled(rect.min, rect.max, packed(c, dim), rounding);
-      if (button) {
-        // A lighter top edge: a button reads as raised.
-        frame.backdrop->AddRectFilled(rect.min, ImVec2(rect.max.x, rect.min.y + size.y * 0.45f),
-                                      packed({1, 1, 1, 0.12f * c.a}), rounding,
-                                      ImDrawFlags_RoundCornersTop);
-      }
+void SceneUiView::drawElement(const UiElement& e, const UiFrame& frame, ImVec2 shift) const {
+  const UiRect rect{offset(e.rect.min, shift), offset(e.rect.max, shift)};
+  if (e.control && e.control->kind() == TouchControl::Kind::wheel) return drawWheel(e, frame);
+  float light = 1;
+  const bool dimmed = e.button && !e.button->interactable;
+  if (dimmed) {
+    light = kDimmed;
+  } else if (e.button || e.slider || e.control) {
+    switch (pointers_.look(e.object)) {
+      case PointerInput::Look::hovered:
+        light = kHovered;
+        break;
+      case PointerInput::Look::pressed:
+        light = kPressed;
+        break;
+      case PointerInput::Look::normal:
+        break;
     }
-    if (const auto* slider = object.getComponent<Slider>(); slider && slider->enabled()) {
-      const float span = slider->maxValue - slider->minValue;
-      const float t =
-          span > 0 ? std::clamp((slider->value() - slider->minValue) / span, 0.0f, 1.0f) : 0;
-      const float mid = (rect.min.y + rect.max.y) / 2, half = size.y * 0.18f;
-      const float x = rect.min.x + (rect.max.x - rect.min.x) * t;
-      frame.backdrop->AddRectFilled(ImVec2(rect.min.x, mid - half), ImVec2(x, mid + half),
-                                    packed({0.85f, 0.52f, 0.12f, 1}), half);
-      frame.backdrop->AddCircleFilled(ImVec2(x, mid), size.y * 0.45f,
-                                      packed({0.95f, 0.95f, 0.95f, 1}));
-    }
-    if (const auto* text = object.getComponent<Text>(); text && text->enabled())
-      drawText(*text, rect.min, rect.max, frame, dim);
   }
-  for (const auto& child : object.children())
-    if (child->activeSelf()) visit(*child, rect, frame);
+  const float rounding = e.button ? 8 * frame.scale : 0;
+  if (e.image) {
+    Color c = e.image->color;
+    if (dimmed) c.a *= 0.6f;
+    frame.backdrop->AddRectFilled(rect.min, rect.max, packed(c, light), rounding);
+    if (e.button) {
+      // A lighter top edge: a button reads as raised (and flat while held down).
+      const float raise = light < 1 && !dimmed ? 0.04f : 0.12f;
+      frame.backdrop->AddRectFilled(
+          rect.min, ImVec2(rect.max.x, rect.min.y + rect.height() * 0.45f),
+          packed({1, 1, 1, raise * c.a}), rounding, ImDrawFlags_RoundCornersTop);
+    }
+  }
+  if (e.slider) {
+    const float span = e.slider->maxValue - e.slider->minValue;
+    const float t =
+        span > 0 ? std::clamp((e.slider->value() - e.slider->minValue) / span, 0.0f, 1.0f) : 0;
+    const float mid = rect.centre().y, half = rect.height() * 0.18f;
+    const float x = rect.min.x + rect.width() * t;
+    frame.backdrop->AddRectFilled(ImVec2(rect.min.x, mid - half), ImVec2(x, mid + half),
+                                  packed({0.85f, 0.52f, 0.12f, 1}), half);
+    frame.backdrop->AddCircleFilled(ImVec2(x, mid), rect.height() * 0.45f,
+                                    packed({0.95f, 0.95f, 0.95f, 1}, light));
+  }
+  if (e.text) {
+    TextStyle style;
+    style.size = static_cast<float>(e.text->fontSize) * frame.scale;
+    style.color = e.text->color;
+    if (dimmed)
+      style.color = {style.color.r * kDimmed, style.color.g * kDimmed, style.color.b * kDimmed,
+                     style.color.a};
+    style.align = e.text->align();
+    drawText(*frame.backdrop, *frame.pass, e.text->text, rect, style);
+  }
+}
+
+void SceneUiView::drawWheel(const UiElement& e, const UiFrame& frame) const {
+  // A steering wheel: rim, hub and three spokes, turned as far as the player turned it.
+  const ImVec2 c = e.rect.centre();
+  const float r = std::min(e.rect.width(), e.rect.height()) / 2;
+  const Color base = e.image ? e.image->color : Color{0.15f, 0.15f, 0.17f, 0.85f};
+  const bool held = pointers_.look(e.object) == PointerInput::Look::pressed;
+  const ImU32 colour = packed(base, held ? kPressed : 1);
+  ImDrawList& d = *frame.backdrop;
+  d.AddCircle(c, r * 0.86f, colour, 48, r * 0.22f);
+  d.AddCircleFilled(c, r * 0.24f, colour, 24);
+  const float turn = pointers_.wheelTurn() * PointerInput::kWheelLock;
+  for (float spoke : {0.0f, 1.5708f, 3.1416f}) {
+    const float a = spoke + turn;
+    d.AddLine(c, ImVec2(c.x + std::cos(a) * r * 0.8f, c.y + std::sin(a) * r * 0.8f), colour,
+              r * 0.12f);
+  }
+  // A mark at the top of the rim shows which way is straight ahead.
+  const float top = -1.5708f + turn;
+  d.AddCircleFilled(ImVec2(c.x + std::cos(top) * r * 0.86f, c.y + std::sin(top) * r * 0.86f),
+                    r * 0.09f, packed({0.95f, 0.6f, 0.1f, 1}));
 }
 
 }  // namespace mh::frontend

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
+#include "frontend/ui_layout.h"
 #include "frontend/window.h"
 
 namespace mh::frontend {
@@ -15,7 +16,7 @@ constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.t
 constexpr float kFontSizes[] = {14, 20, 28, 40, 56, 80};  // px
 }  // namespace
 
-UiPass::UiPass(engine::Engine& engine, Window& window) : window_(window) {
+UiPass::UiPass(Window& window) : window_(window) {
   IMGUI_CHECKVERSION();
   ImGui::CreateContext();
   ImGuiIO& io = ImGui::GetIO();
@@ -32,8 +33,6 @@ UiPass::UiPass(engine::Engine& engine, Window& window) : window_(window) {
   ImGui_ImplSDL2_InitForOpenGL(window.sdlWindow(), window.glContext());
   ImGui_ImplOpenGL3_Init("#version 330 core");
   window.addListener([](const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); });
-  sceneUi_ = std::make_unique<SceneUiView>(engine);
-  addLayer(*sceneUi_);
 }
 
 UiPass::~UiPass() {
@@ -64,7 +63,7 @@ void UiPass::draw() {
   UiFrame frame;
   frame.width = static_cast<float>(w);
   frame.height = static_cast<float>(h);
-  frame.scale = std::min(frame.width / 1280.0f, frame.height / 720.0f);
+  frame.scale = UiLayout::scaleFor(frame.width, frame.height);
   frame.backdrop = ImGui::GetBackgroundDrawList();
   frame.pass = this;
   for (UiLayer* layer : layers_) layer->draw(frame);

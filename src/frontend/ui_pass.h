@@ -2,16 +2,13 @@
 // The user-interface pass: one Dear ImGui frame over the 3D view (SDL2 and OpenGL 3
 // backends), in which each layer draws in turn; the engine system that runs it in the
 // frame's drawing step, after the 3D view. It loads DejaVu Sans at a few sizes and answers
-// the nearest for any text size. The scene's own interface is its first layer.
+// the nearest for any text size.
 
 #include <imgui.h>
 
-#include <memory>
 #include <vector>
 
-#include "engine/core/internal/engine.h"
 #include "engine/core/internal/engine_system.h"
-#include "frontend/scene_ui_view.h"
 #include "frontend/ui_layer.h"
 
 namespace mh::frontend {
@@ -21,7 +18,7 @@ class Window;
 class UiPass final : public engine::EngineSystem {
  public:
   /// Needs the window's GL context to be current; one at a time.
-  UiPass(engine::Engine& engine, Window& window);
+  explicit UiPass(Window& window);
   ~UiPass() override;
   UiPass(const UiPass&) = delete;
   UiPass& operator=(const UiPass&) = delete;
@@ -44,7 +41,6 @@ class UiPass final : public engine::EngineSystem {
   bool drawEachFrame_ = true;
   std::vector<UiLayer*> layers_;
   std::vector<std::pair<float, ImFont*>> fonts_;  // by size, px
-  std::unique_ptr<SceneUiView> sceneUi_;
 };
 
 }  // namespace mh::frontend

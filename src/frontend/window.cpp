@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "frontend/gl.h"
@@ -128,14 +129,28 @@ void Window::handle(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine_.appPause(true);
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine_.appPause(false);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusChanges_.push_back(false);
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusChanges_.push_back(true);
       break;
     case SDL_KEYDOWN:
       if (event.key.keysym.sym == SDLK_F11 && event.key.repeat == 0) setFullscreen(!fullscreen());
       break;
     default:
       break;
+  }
+}
+
+void Window::push(SDL_Event event) {
+  if (SDL_PushEvent(&event) < 0)
+    log::error(std::string("window: an event was lost: ") + SDL_GetError());
+}
+
+void Window::frameStart() {
+  pumpEvents();
+  for (bool gained : std::exchange(focusChanges_, {})) {
+    if (gained == !background_) continue;  // no change the app has not already heard of
+    background_ = !gained;
+    engine_.appPause(background_);
   }
 }
 

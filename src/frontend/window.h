@@ -2,9 +2,10 @@
 // The desktop window and its GL context, on SDL2: resizable, the game's name and icon,
 // fullscreen on request or with F11, vsync unless turned off. It is the front-end's engine
 // system for input: at the start of each frame it takes the window's events, turns losing
-// and regaining focus into the app going to the background and coming back, a close into
-// quitting, and hands every event to its listeners. At the end of a frame's drawing it
-// shows what was drawn.
+// and regaining focus into the app going to the background and coming back (in that frame's
+// input step, however early the events were taken; the first focus a new window gets is no
+// return), a close into quitting, and hands every event to its listeners. At the end of a
+// frame's drawing it shows what was drawn.
 
 #include <SDL2/SDL.h>
 
@@ -65,7 +66,11 @@ class Window final : public engine::EngineSystem {
   [[nodiscard]] SDL_Window* sdlWindow() const noexcept { return window_; }
   [[nodiscard]] SDL_GLContext glContext() const noexcept { return context_; }
 
-  void frameStart() override { pumpEvents(); }
+  /// Puts `event` in the window's queue as if the desktop had sent it (the automation driver's
+  /// taps and keys); it is taken with the next events.
+  void push(SDL_Event event);
+
+  void frameStart() override;
   void frameEnd() override;
 
  private:
@@ -82,6 +87,8 @@ class Window final : public engine::EngineSystem {
   std::pair<int, int> windowed_{1280, 720};  // the size before going fullscreen, px
   std::pair<int, int> windowedAt_{0, 0};     // and the place, px
   std::vector<std::function<void(const SDL_Event&)>> listeners_;
+  std::vector<bool> focusChanges_;  // taken, not yet told: true = gained, false = lost
+  bool background_ = false;         // the app was told it went to the background
 };
 
 }  // namespace mh::frontend

@@ -23,6 +23,13 @@ bool red(const Picture::Pixel& p) { return p.r > 110 && p.r > 2 * p.g && p.r > 2
 bool green(const Picture::Pixel& p) { return p.g > 110 && p.g > p.r + 40 && p.g > p.b + 40; }
 bool titleYellow(const Picture::Pixel& p) { return p.r > 180 && p.g > 150 && p.b < 110; }
 
+// Closes the full-screen ad a weather switch shows, when one is up, as its player would.
+void closeAnyAd(WindowSession& game) {
+  if (!game.send({{"op", "ads"}, {"onScreen", true}})["value"]["fullScreen"].is_null()) {
+    EXPECT_TRUE(game.ok({{"op", "ads"}, {"close", true}}));
+  }
+}
+
 // The share of the rectangle's pixels that pass `test`, 0..1.
 template <class Test>
 double share(const Picture& p, int x0, int y0, int x1, int y1, Test test) {
@@ -65,11 +72,15 @@ TEST(WindowScreens, EachScreenShowsWhatItMust) {
   // Rain: streaks across the view, gone again in fine weather.
   const int dry = level.brightMarks(300, 120, 980, 360);
   ASSERT_TRUE(game.ok({{"op", "call"}, {"ref", "Gameplay.rain"}}));
+  ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 1}}));
+  closeAnyAd(game);
   ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 20}}));
   const Picture rain = game.screenshot("rain");
   const int wet = rain.brightMarks(300, 120, 980, 360);
   EXPECT_GT(wet, 3 * dry + 100) << "rain streaks: " << wet << " marks, " << dry << " before";
   ASSERT_TRUE(game.ok({{"op", "call"}, {"ref", "Gameplay.day"}}));
+  ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 1}}));
+  closeAnyAd(game);
   ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 20}}));
   const int fine = game.screenshot("fine").brightMarks(300, 120, 980, 360);
   EXPECT_LT(fine, wet / 3) << "no streaks in fine weather";

@@ -82,14 +82,16 @@ int Picture::brightMarks(int x0, int y0, int x1, int y1, int gap, int by) const 
   return n;
 }
 
-WindowSession::WindowSession(const std::vector<std::string>& extra)
+WindowSession::WindowSession(const std::vector<std::string>& extra, const std::string& size,
+                             const std::filesystem::path& dataDir)
     : driver_(
           [&] {
             std::vector<std::string> args = {"--window"};
+            if (!size.empty()) args.push_back(size);
             args.insert(args.end(), extra.begin(), extra.end());
             return args;
           }(),
-          {}, "") {
+          dataDir, "") {
   // Answered once the window is open and the first frame drawn.
   EXPECT_TRUE(ok({{"op", "get"}, {"ref", "Time.time"}}));
 }
@@ -105,6 +107,12 @@ WindowSession::WindowSession(const std::vector<std::string>& extra)
                         {"seconds", 10},
                         {"until", {{"ref", "Scene.active"}, {"key", "name"}, {"value", name}}}}),
                   {{"value", true}});
+}
+
+::testing::AssertionResult WindowSession::typeKey(const std::string& key) {
+  const auto down = ok({{"op", "key"}, {"key", key}, {"down", true}});
+  if (!down) return down;
+  return ok({{"op", "key"}, {"key", key}, {"down", false}});
 }
 
 Picture WindowSession::screenshot(const std::string& name) {

@@ -36,8 +36,10 @@ struct Picture {
 
 class WindowSession {
  public:
-  /// The game's own scenes, in a window of its default size.
-  explicit WindowSession(const std::vector<std::string>& extra = {});
+  /// The game's own scenes, in a window of its default size (or `size`, "WxH"), with its
+  /// saved data in a fresh folder (or `dataDir`).
+  explicit WindowSession(const std::vector<std::string>& extra = {}, const std::string& size = "",
+                         const std::filesystem::path& dataDir = {});
 
   json send(const json& command) { return driver_.send(command.dump()); }
   [[nodiscard]] ::testing::AssertionResult ok(const json& command);
@@ -46,6 +48,10 @@ class WindowSession {
   /// the test's output).
   Picture screenshot(const std::string& name);
   [[nodiscard]] ::testing::AssertionResult waitForScene(const std::string& name);
+  /// A tap at (x, y) of the 1280x720 reference screen; what it reached (null: nothing).
+  json tap(double x, double y) { return send({{"op", "tap"}, {"x", x}, {"y", y}})["value"]; }
+  /// A key pressed and let go, as the player does.
+  [[nodiscard]] ::testing::AssertionResult typeKey(const std::string& key);
 
   // The window as the desktop sees it (X).
   [[nodiscard]] bool resize(int width, int height);

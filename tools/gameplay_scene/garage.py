@@ -46,10 +46,13 @@ def label(name, anchor, pivot, offset, size, words, font, colour=None, id=None):
 
 
 def button(template, name, anchor, pivot, offset, size, words, on_click, font=None, colour=None,
-           id=None):
-    """A button of a template, with its own place, words, bindings and colour."""
-    components = [rect(anchor, pivot, offset, size), text(words, font),
-                  {"type": "Button", "onClick": on_click}]
+           id=None, shortcut=None):
+    """A button of a template, with its own place, words, bindings and colour; `shortcut` is
+    the key action that clicks it."""
+    press = {"type": "Button", "onClick": on_click}
+    if shortcut:
+        press["shortcut"] = shortcut
+    components = [rect(anchor, pivot, offset, size), text(words, font), press]
     if colour is not None:
         components.append(image(colour))
     return node(name, template=template, id=id, components=components)
@@ -173,7 +176,8 @@ def screen(back, select):
     return [
         label("Title", (0.5, 0), (0.5, 0), (0, 84), (400, 56), "GARAGE", 44, [1, 1, 1]),
         coins,
-        button("small", "Back", (0, 0), (0, 0), (24, 84), (150, 56), "BACK", back),
+        button("small", "Back", (0, 0), (0, 0), (24, 84), (150, 56), "BACK", back,
+               shortcut="back"),
         button("button", "Left", (0.06, 0.5), (0.5, 0.5), (0, 0), (84, 110), "<",
                garage_call("Left"), font=56, colour=GREY),
         button("button", "Right", (0.64, 0.5), (0.5, 0.5), (0, 0), (84, 110), ">",

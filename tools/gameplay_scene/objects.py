@@ -78,14 +78,24 @@ def rect(anchor, pivot, offset, size):
 
 
 def ui(name, anchor, pivot, offset, size, *, colour=None, text=None, font=24, text_colour=WHITE,
-       on_click=None, id=None, active=None, children=None, extra=None):
+       on_click=None, id=None, active=None, children=None, extra=None, passes_taps=False,
+       shortcut=None, control=None):
+    """A user-interface object. `passes_taps`: its image lets taps through to what is under it
+    (a flash, a hint); `shortcut`: the key action that clicks its button; `control`: the
+    on-screen driving control it is."""
     comps = [rect(anchor, pivot, offset, size)]
     if colour is not None:
         comps.append({"type": "Image", "color": r3(colour)})
+        if passes_taps:
+            comps[-1]["tapTarget"] = False
     if text is not None:
         comps.append({"type": "Text", "text": text, "fontSize": font, "color": r3(text_colour)})
     if on_click is not None:
         comps.append({"type": "Button", "onClick": on_click})
+        if shortcut:
+            comps[-1]["shortcut"] = shortcut
+    if control:
+        comps.append({"type": "TouchControl", "control": control})
     if extra:
         comps.extend(extra)
     return obj(name, id=id, active=active, comps=comps, children=children)
@@ -100,8 +110,9 @@ def button(name, anchor, pivot, offset, size, label, on_click, colour=ORANGE, fo
               on_click=on_click, **kw)
 
 
-def centred_button(name, y, label, on_click, colour=ORANGE, width=300):
-    return button(name, (0.5, 0), (0.5, 0), (0, y), (width, 62), label, on_click, colour=colour)
+def centred_button(name, y, label, on_click, colour=ORANGE, width=300, **kw):
+    return button(name, (0.5, 0), (0.5, 0), (0, y), (width, 62), label, on_click, colour=colour,
+                  **kw)
 
 
 def slider(name, y, id, target, component, handler):

@@ -1,7 +1,7 @@
 """The screens: the in-play interface, the vehicle's canvas with the cockpit, the on-foot
 canvases, the panels of the level's end, pause and leaving, and the sounds."""
 
-from .objects import (BOX, GREY, ORANGE, button, centred_button, click, full_screen,
+from .objects import (BOX, GREY, ORANGE, bind, button, centred_button, click, full_screen,
                       label, obj, slider, sound, ui)
 
 
@@ -32,12 +32,13 @@ def hud():
         label("CoinCount", RIGHT, RIGHT, (-14, 0), (110, 40), "10", font=30,
               colour=(1.0, 0.85, 0.3), id="coinCount")])
     objective = ui("Objective", TOP_LEFT, TOP_LEFT, (20, 86), (380, 46), colour=(0, 0, 0, 0.45),
-                   id="objectiveHint", text="Follow the arrows to the trolley", font=20)
+                   id="objectiveHint", text="Follow the arrows to the trolley", font=20,
+                   passes_taps=True)
     bonus = ui("CoinBonus", CENTRE, CENTRE, (0, -170), (340, 70), colour=(0.95, 0.72, 0.1, 0.95),
-               id="coinBonus", text="BONUS COINS!", font=34, active=False)
+               id="coinBonus", text="BONUS COINS!", font=34, active=False, passes_taps=True)
     tutorial = ui("EngineHint", BOTTOM, BOTTOM, (0, -130), (560, 50), colour=(0, 0, 0, 0.55),
                   id="tutorialHint", text="Press START ENGINE, then follow the yellow arrows",
-                  font=22, active=False)
+                  font=22, active=False, passes_taps=True)
     in_play = full_screen("InPlay", id="inPlay",
                           children=[coins, objective, weather, music, bonus, tutorial])
     skip = button("Skip", BOTTOM_RIGHT, BOTTOM_RIGHT, (-30, -110), (200, 62), "SKIP  >>",
@@ -109,7 +110,7 @@ def cockpit():
               on_click=click("wiperOff"))])
     power = ui("Power", TOP_RIGHT, TOP_RIGHT, (-20, 164), (236, 54), children=[
         ui(f"Highlight{k + 1}", LEFT, LEFT, (4 + 78 * k, 0), (74, 54), colour=(1, 0.85, 0.2, 1),
-           id=f"power{k + 1}Highlight", active=(k == 0)) for k in range(3)])
+           id=f"power{k + 1}Highlight", active=(k == 0), passes_taps=True) for k in range(3)])
     steering = ui("InputChoice", TOP_LEFT, TOP_LEFT, (20, 146), (240, 46), children=[
         button("Wheel", LEFT, LEFT, (0, 0), (76, 46), "WHEEL", click("Steering"), colour=GREY,
                font=16),
@@ -124,22 +125,24 @@ def vehicle_canvas():
     pad = (1, 1, 1, 0.35)
     controls = full_screen("DrivingControls", id="drivingControls", active=False, children=[
         button("Left", BOTTOM_LEFT, BOTTOM_LEFT, (40, -40), (120, 120), "<", None, colour=pad,
-               font=48),
+               font=48, control="left"),
         button("Right", BOTTOM_LEFT, BOTTOM_LEFT, (180, -40), (120, 120), ">", None, colour=pad,
-               font=48),
+               font=48, control="right"),
+        ui("Wheel", BOTTOM_LEFT, BOTTOM_LEFT, (50, -30), (240, 240), colour=(0.12, 0.12, 0.14, 0.85),
+           control="wheel"),
         button("Brake", BOTTOM_RIGHT, BOTTOM_RIGHT, (-190, -40), (120, 110), "BRAKE", None,
-               colour=(0.8, 0.2, 0.15, 0.6), font=22),
+               colour=(0.8, 0.2, 0.15, 0.6), font=22, control="brake"),
         button("Gas", BOTTOM_RIGHT, BOTTOM_RIGHT, (-40, -40), (120, 160), "GAS", None,
-               colour=(0.2, 0.7, 0.25, 0.6), font=26)])
+               colour=(0.2, 0.7, 0.25, 0.6), font=26, control="gas")])
     return full_screen("VehicleCanvas", id="vehicleCanvas", children=[
         # First, so that the buttons are drawn over the mud.
         full_screen("WindscreenMud", colour=(0.36, 0.25, 0.12, 0.6), id="windscreenMud",
-                    active=False),
+                    active=False, passes_taps=True),
         button("Pause", TOP_LEFT, TOP_LEFT, (210, 18), (64, 56), "II", click("Pause"), colour=GREY,
-               font=28),
+               font=28, shortcut="back"),
         button("GetOut", LEFT, LEFT, (20, -40), (150, 62), "GET OUT",
                click("CarExit", "#character", "Man"), colour=(0.2, 0.55, 0.8, 1), font=24,
-               id="getOut"),
+               id="getOut", shortcut="getInOut"),
         button("EngineButton", BOTTOM, BOTTOM, (0, -40), (240, 70), "START ENGINE", click("engin"),
                colour=(0.75, 0.15, 0.1, 1), font=26, id="engineButton"),
         controls] + cockpit())
@@ -147,23 +150,23 @@ def vehicle_canvas():
 
 def on_foot_canvases():
     stick = ui("WalkStick", BOTTOM_LEFT, BOTTOM_LEFT, (50, -50), (180, 180),
-               colour=(1, 1, 1, 0.25), children=[
+               colour=(1, 1, 1, 0.25), control="walk", children=[
                    ui("Knob", CENTRE, CENTRE, (0, 0), (70, 70), colour=(1, 1, 1, 0.6))])
     canvas = full_screen("OnFootCanvas", id="onFootCanvas", active=False, children=[
         stick,
         button("GetIn", LEFT, LEFT, (20, -40), (150, 62), "GET IN",
                click("CarEnter", "#character", "Man"), colour=(0.2, 0.7, 0.3, 1), font=24,
-               id="getIn", active=False),
+               id="getIn", active=False, shortcut="getInOut"),
         button("Pause", TOP_LEFT, TOP_LEFT, (210, 18), (64, 56), "II",
-               click("pause", "#character", "Man"), colour=GREY, font=28)])
+               click("pause", "#character", "Man"), colour=GREY, font=28, shortcut="back")])
     hints = full_screen("OnFootHints", id="onFootHints", active=False, children=[
         ui("Hint", BOTTOM, BOTTOM, (0, -40), (620, 46), colour=(0, 0, 0, 0.5),
-           text="Walk up to the driver's door to get back in", font=22)])
+           text="Walk up to the driver's door to get back in", font=22, passes_taps=True)])
     return [canvas, hints]
 
 
-def box(children, size=(560, 420)):
-    return ui("Box", CENTRE, CENTRE, (0, 0), size, colour=BOX, children=children)
+def box(children, size=(560, 420), offset=(0, 0)):
+    return ui("Box", CENTRE, CENTRE, offset, size, colour=BOX, children=children)
 
 
 def title(text, colour=(0.95, 0.8, 0.3)):
@@ -184,6 +187,44 @@ def loading_panel(name, id):
         label("Loading", CENTRE, CENTRE, (0, -20), (400, 60), "LOADING...", font=40),
         ui("Bar", CENTRE, CENTRE, (0, 40), (400, 16), colour=(0.25, 0.25, 0.28, 1), children=[
             ui("Fill", LEFT, LEFT, (0, 0), (260, 16), colour=ORANGE)])])
+
+
+# The keys of the key-binding panel: each action with its first key and its alternative.
+KEY_ROWS = [("accelerate", "ACCELERATE"), ("brake", "BRAKE / REVERSE"), ("left", "STEER LEFT"),
+            ("right", "STEER RIGHT"), ("handbrake", "HANDBRAKE"), ("back", "BACK / PAUSE"),
+            ("getInOut", "GET IN / OUT")]
+
+
+def keys_call(handler):
+    return click(handler, "#keysPanel", "KeyBindingsPanel")
+
+
+def keys_button():
+    """Opens the key-binding panel from a pause panel."""
+    return button("Keys", TOP_RIGHT, TOP_RIGHT, (-16, 16), (110, 48), "KEYS", keys_call("open"),
+                  colour=GREY, font=20)
+
+
+def keys_panel():
+    """The key-binding panel, over the pause panels: a row an action, a button a key that waits
+    for the next key pressed, and the way back to the default keys."""
+    rows = []
+    for k, (action, caption) in enumerate(KEY_ROWS):
+        y = 92 + 56 * k
+        rows.append(label(f"{action}Caption", TOP, TOP, (-170, y), (280, 48), caption, font=22))
+        for slot, x in ((action, 80), (action + ".alt", 240)):
+            id = "key_" + slot.replace(".", "_")
+            rows.append(ui(f"Key_{slot}", TOP, TOP, (x, y), (150, 48), colour=GREY, text="-",
+                           font=22, id=id, extra=[{"type": "KeyBindingButton", "slot": slot}],
+                           on_click=click("rebind", f"#{id}", "KeyBindingButton")))
+    return full_screen("KeysPanel", colour=(0, 0, 0, 0.6), id="keysPanel", active=False,
+                       extra=[{"type": "KeyBindingsPanel"}], children=[box(
+        [title("KEYS")] + rows + [
+            button("Defaults", BOTTOM, BOTTOM, (-130, -20), (220, 62), "DEFAULTS",
+                   keys_call("defaults"), colour=GREY),
+            button("Back", BOTTOM, BOTTOM, (130, -20), (220, 62), "BACK", keys_call("close"),
+                   shortcut="back")],
+        size=(680, 590), offset=(0, 50))])
 
 
 def panels():
@@ -213,14 +254,16 @@ def panels():
                            size=(560, 380))])
     pause = full_screen("PausePanel", colour=shade, id="pausePanel", active=False, children=[box(
         [title("PAUSED")] + volume_rows("pause", "#levelController", "Gameplay") + [
-            centred_button("Resume", 210, "RESUME", click("Resume")),
+            keys_button(),
+            centred_button("Resume", 210, "RESUME", click("Resume"), shortcut="back"),
             centred_button("Restart", 280, "RESTART", click("Restartbus"), colour=GREY),
             centred_button("Home", 350, "HOME", click("Home"), colour=GREY)], size=(560, 440))])
     man = ("#character", "Man")
     on_foot_pause = full_screen("OnFootPausePanel", colour=shade, id="onFootPausePanel",
                                 active=False, children=[box(
         [title("PAUSED")] + volume_rows("onFoot", *man) + [
-            centred_button("Resume", 210, "RESUME", click("RESUME", *man)),
+            keys_button(),
+            centred_button("Resume", 210, "RESUME", click("RESUME", *man), shortcut="back"),
             centred_button("Restart", 280, "RESTART", click("restart", *man), colour=GREY),
             centred_button("Home", 350, "HOME", click("HOME", *man), colour=GREY)],
         size=(560, 440))])
@@ -228,7 +271,8 @@ def panels():
         full_screen("MissionFlash", colour=(1, 1, 1, 0.15), id="missionFlash", active=False),
         complete, fail, pause, on_foot_pause,
         loading_panel("LoadingPanel", "loadingPanel"),
-        loading_panel("OnFootLoadingPanel", "onFootLoadingPanel")])
+        loading_panel("OnFootLoadingPanel", "onFootLoadingPanel"),
+        keys_panel()])
 
 
 def audio():

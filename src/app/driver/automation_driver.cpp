@@ -12,13 +12,13 @@
 #include <utility>
 
 #include "app/driver/driver_command.h"
-#include "app/game_start.h"
 #include "app/driver/ref_resolver.h"
 #include "app/driver/value_reader.h"
+#include "app/game_start.h"
 #include "app/window_runner.h"
+#include "engine/core/log.h"
 #include "engine/scene/internal/field_json.h"
 #include "engine/services/internal/prefs_store.h"
-#include "engine/core/log.h"
 #include "frontend/desktop.h"
 
 namespace mh::app {
@@ -108,6 +108,8 @@ AutomationDriver::Reply AutomationDriver::dispatch(const json& command) {
       {"app", {"event"}, &AutomationDriver::app},
       {"log", {"since"}, &AutomationDriver::log},
       {"screenshot", {"file"}, &AutomationDriver::screenshot},
+      {"tap", {"x", "y", "drag"}, &AutomationDriver::tap},
+      {"key", {"key", "down"}, &AutomationDriver::key},
       {"quit", {}, &AutomationDriver::quit},
   };
   if (!command.is_object()) {
@@ -229,7 +231,8 @@ AutomationDriver::Reply AutomationDriver::log(const Command& c) {
 
 AutomationDriver::Reply AutomationDriver::screenshot(const Command& c) {
   const std::string file = c.string("file");
-  if (!desktop_) throw DriverError("screenshot: there is no window (start the driver with --window)");
+  if (!desktop_)
+    throw DriverError("screenshot: there is no window (start the driver with --window)");
   if (file.empty()) throw c.wrong("file", "a file name");
   std::string error;
   const auto size = desktop_->screenshot(file, error);
@@ -296,8 +299,10 @@ class InputLines {
       }
       char chunk[65536];
       const ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
-      if (n <= 0) ended_ = true;
-      else buffer_.append(chunk, static_cast<std::size_t>(n));
+      if (n <= 0)
+        ended_ = true;
+      else
+        buffer_.append(chunk, static_cast<std::size_t>(n));
     }
   }
 
@@ -332,6 +337,7 @@ int runAutomation(const Options& options) {
       return 1;
     }
     desktop->setDrawEachFrame(false);
+    desktop->showSdks(*game->ads, *game->consent);
   }
   game->engine->runFrame();
   if (desktop) desktop->redraw();

@@ -5,9 +5,9 @@
 // JSON line on standard output, flushed: {"ok":true, ...} (with "value" where the command
 // reads something) or {"ok":false,"error":"..."}. A command that is answered with an error
 // changed nothing, and the driver reads on; but a prefs set whose value did not reach the disk
-// answers {"ok":false,"code":"failed","error":"..."}, the value held in memory until it lands. End of input, or the quit command, ends the run
-// with status 0. Standard output carries the replies and nothing else; logs go to standard
-// error.
+// answers {"ok":false,"code":"failed","error":"..."}, the value held in memory until it lands. End
+// of input, or the quit command, ends the run with status 0. Standard output carries the replies
+// and nothing else; logs go to standard error.
 //
 // Commands (fields after the op; see README.md for the full contract):
 //   load {scene}             step {frames}            wait {seconds, until?: {ref, key?, value}}
@@ -17,6 +17,7 @@
 //   drive {ref, release}     autopilot {value}
 //   ads {fill|latency|requests|onScreen|close|reward}
 //   app {event}              log {since?}             screenshot {file}        quit {}
+//   tap {x, y, drag?}        key {key, down}          (tap, key, screenshot: with --window)
 // Refs are described in ref_resolver.h, values in value_reader.h.
 
 #include <cstdio>
@@ -27,8 +28,8 @@
 
 #include "app/options.h"
 #include "engine/core/internal/engine.h"
-#include "engine/sdk/internal/simulated_ad_network.h"
 #include "engine/physics/vehicle_controller.h"
+#include "engine/sdk/internal/simulated_ad_network.h"
 
 namespace mh::frontend {
 class Desktop;
@@ -46,7 +47,7 @@ class AutomationDriver {
   AutomationDriver(engine::Engine& engine, engine::SimulatedAdNetwork* ads) noexcept
       : engine_(engine), ads_(ads) {}
 
-  /// Gives the screenshot command the window to read (nullptr: there is none; it must
+  /// Gives the screenshot, tap and key commands the window (nullptr: there is none; it must
   /// outlive the driver).
   void attachWindow(frontend::Desktop* desktop) noexcept { desktop_ = desktop; }
 
@@ -80,8 +81,10 @@ class AutomationDriver {
   Reply autopilot(const Command& c);
   // The simulated ad network (automation_ads.cpp).
   Reply ads(const Command& c);
-  // The window (automation_driver.cpp).
+  // The window (automation_driver.cpp, automation_window.cpp).
   Reply screenshot(const Command& c);
+  Reply tap(const Command& c);
+  Reply key(const Command& c);
 
   engine::Engine& engine_;
   engine::SimulatedAdNetwork* ads_;

@@ -1,13 +1,22 @@
 #include "engine/ui/button.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "engine/ui/key_bindings.h"
 
 namespace mh {
 
 void Button::describe(Describe<Button>& d) {
-  d.field("interactable", &Button::interactable).field("onClick", &Button::onClick);
+  d.field("interactable", &Button::interactable)
+      .field("onClick", &Button::onClick)
+      .field("shortcut", &Button::shortcut);
   d.handler("click", &Button::click);
+  d.check([](const Button& b) -> std::string {
+    if (b.shortcut.empty() || keys::parseAction(b.shortcut)) return "";
+    return "shortcut \"" + log::excerpt(b.shortcut) +
+           "\" is no key action (accelerate, brake, left, right, handbrake, back, getInOut)";
+  });
 }
 
 bool Button::click() {

@@ -1,7 +1,10 @@
 #pragma once
 // A tappable button. A click runs its bindings in order, when it is interactable and its
-// object is active in the hierarchy.
+// object is active in the hierarchy. A button may also answer to a key: `shortcut` names a
+// key action (key_bindings.h, "back" for the screen's back or pause button), and pressing
+// that action's key clicks the topmost such button on screen.
 
+#include <string>
 #include <vector>
 
 #include "engine/core/binding.h"
@@ -9,7 +12,8 @@
 
 namespace mh {
 
-template <class C> class Describe;
+template <class C>
+class Describe;
 
 class Button final : public Component {
  public:
@@ -18,8 +22,9 @@ class Button final : public Component {
   /// Runs the bindings as a tap does; false when the button ignored it.
   bool click();
 
-  bool interactable = true;       ///< a non-interactable button ignores taps
-  std::vector<Binding> onClick;   ///< handlers a tap runs, in order
+  bool interactable = true;      ///< a non-interactable button ignores taps
+  std::vector<Binding> onClick;  ///< handlers a tap runs, in order
+  std::string shortcut;          ///< the key action that clicks it; empty: none
 };
 
 }  // namespace mh

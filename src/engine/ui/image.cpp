@@ -4,6 +4,8 @@
 
 namespace mh {
 
-void Image::describe(Describe<Image>& d) { d.field("color", &Image::color); }
+void Image::describe(Describe<Image>& d) {
+  d.field("color", &Image::color).field("tapTarget", &Image::tapTarget);
+}
 
 }  // namespace mh

@@ -1,11 +1,25 @@
 #include "engine/ui/text.h"
 
+#include "engine/core/log.h"
 #include "engine/core/reflection.h"
 
 namespace mh {
 
 void Text::describe(Describe<Text>& d) {
-  d.field("text", &Text::text).field("fontSize", &Text::fontSize).field("color", &Text::color);
+  d.field("text", &Text::text)
+      .field("fontSize", &Text::fontSize)
+      .field("color", &Text::color)
+      .field("alignment", &Text::alignment);
+  d.check([](const Text& t) -> std::string {
+    if (t.alignment == "left" || t.alignment == "center" || t.alignment == "right") return "";
+    return "alignment \"" + log::excerpt(t.alignment) + "\" is none of left, center, right";
+  });
+}
+
+Text::Align Text::align() const noexcept {
+  if (alignment == "left") return Align::left;
+  if (alignment == "right") return Align::right;
+  return Align::center;
 }
 
 }  // namespace mh

@@ -1,20 +1,26 @@
 #include "engine/ui/ui_types.h"
 
+#include "engine/core/reflection.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/key_binding_button.h"
+#include "engine/ui/key_bindings_panel.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "engine/core/reflection.h"
+#include "engine/ui/touch_control.h"
 
 namespace mh {
 
 void registerUiTypes(Registry& registry) {
   registry.add<Button>("Button");
   registry.add<Image>("Image");
+  registry.add<KeyBindingButton>("KeyBindingButton");
+  registry.add<KeyBindingsPanel>("KeyBindingsPanel");
   registry.add<RectTransform>("RectTransform");
   registry.add<Slider>("Slider");
   registry.add<Text>("Text");
+  registry.add<TouchControl>("TouchControl");
 }
 
 }  // namespace mh

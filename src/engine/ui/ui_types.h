@@ -1,5 +1,6 @@
 #pragma once
-// The component classes of this library: rectangles, images, texts, buttons and sliders.
+// The component classes of this library: rectangles, images, texts, buttons and sliders, the
+// on-screen driving controls and the key-binding panel.
 
 namespace mh {
 
