@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
@@ -43,19 +42,5 @@ void AudioSource::onEnable() {
 }
 
 void AudioSource::onDisable() { playing_ = false; }
-
-namespace audio {
-double clipLength(const std::string& clip) noexcept {
-  // The generated clips the game's scenes use, with their lengths in seconds.
-  static const std::map<std::string, double, std::less<>> kClips = {
-      {"music", 32.0}, {"menu_music", 32.0}, {"click", 0.08}, {"rain", 8.0},
-      {"horn", 0.8},   {"engine", 2.0},      {"fanfare", 2.5}, {"birds", 6.0},
-      {"bats", 4.0},   {"thunder", 3.0},     {"coin", 0.3},    {"indicator", 0.5},
-      {"wiper", 1.2},  {"fail", 1.5},        {"door", 0.6},    {"gear", 0.25},
-      {"seatbelt", 0.4}, {"mud", 2.0},       {"cutscene", 6.0}};
-  auto it = kClips.find(clip);
-  return it == kClips.end() ? 0.0 : it->second;
-}
-}  // namespace audio
 
 }  // namespace mh

@@ -1,9 +1,10 @@
 #pragma once
-// A sound source playing one generated clip. Every source is scaled by the global listener
-// volume (0..1), the game's sound volume.
+// A sound source playing one generated clip (see clip_catalog.h). Every source is scaled by
+// the global listener volume (0..1), the game's sound volume.
 
 #include <string>
 
+#include "engine/audio/clip_catalog.h"
 #include "engine/core/component.h"
 
 namespace mh {
@@ -39,10 +40,5 @@ class AudioSource final : public Component {
   bool playing_ = false;
   double startedAt_ = 0;     // game time of the last play()
 };
-
-namespace audio {
-/// Length of a generated clip, s (0 for an unknown name).
-[[nodiscard]] double clipLength(const std::string& clip) noexcept;
-}  // namespace audio
 
 }  // namespace mh
