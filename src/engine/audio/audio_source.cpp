@@ -12,10 +12,14 @@ void AudioSource::describe(Describe<AudioSource>& d) {
   d.field("clip", &AudioSource::clip)
       .field("volume", &AudioSource::volume_)
       .field("loop", &AudioSource::loop)
-      .field("playOnAwake", &AudioSource::playOnAwake);
+      .field("playOnAwake", &AudioSource::playOnAwake)
+      .field("spatial", &AudioSource::spatial)
+      .field("maxDistance", &AudioSource::maxDistance);
   d.handler("Play", &AudioSource::play).handler("Pause", &AudioSource::pause);
   d.check([](const AudioSource& a) -> std::string {
     if (a.volume_ < 0 || a.volume_ > 1) return "volume: expected 0 to 1";
+    if (!(a.maxDistance > 0 && a.maxDistance <= 10000))
+      return "maxDistance: expected above 0, at most 10000 m";
     return a.clip.empty() || audio::clipLength(a.clip) > 0 ? "" : "clip: unknown clip \"" + a.clip + "\"";
   });
 }
@@ -23,6 +27,7 @@ void AudioSource::describe(Describe<AudioSource>& d) {
 void AudioSource::play() {
   playing_ = true;
   startedAt_ = time::time();
+  ++playCount_;
 }
 
 void AudioSource::pause() { playing_ = false; }
