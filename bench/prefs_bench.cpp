@@ -1,4 +1,5 @@
-// The preference store: a read from memory against a plain hash map, and one durable write.
+// The preference store: a read from memory against a plain hash map, one durable write, and
+// what the frame loop's retry costs a frame while nothing waits against an empty call.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -106,5 +107,31 @@ void BM_PrefsWrite(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PrefsWrite)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The store's turn in every frame with every write on disk: it must stay a check of a flag.
+void BM_PrefsFrameNothingPending(benchmark::State& state) {
+  mh::log::setEcho(false);
+  const TempFolder folder;
+  PrefsStore store(folder.path() / "prefs.db");
+  for (const std::string& key : gameKeys()) store.setInt(key, 1);
+  mh::engine::EngineSystem& system = store;
+  for (auto _ : state) {
+    system.frameEnd();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PrefsFrameNothingPending);
+
+// An engine system that does nothing, called the same way.
+void BM_PrefsFrameNothingPending_baseline(benchmark::State& state) {
+  struct Idle final : mh::engine::EngineSystem {};
+  Idle idle;
+  mh::engine::EngineSystem& system = idle;
+  for (auto _ : state) {
+    system.frameEnd();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PrefsFrameNothingPending_baseline);
 
 }  // namespace

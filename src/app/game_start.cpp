@@ -14,7 +14,7 @@ std::unique_ptr<Game> startGame(const Options& options) {
   eo.assetsDir = options.assetsDir;
   eo.dataDir = options.dataDir;
   eo.deviceMemoryMB = options.deviceMemoryMB;
-  eo.desktop = !options.headless;
+  eo.desktop = !options.headless && !options.automate;
   auto game = std::make_unique<Game>();
   game->engine = std::make_unique<engine::Engine>(eo);
   engine::Engine& e = *game->engine;
@@ -23,7 +23,7 @@ std::unique_ptr<Game> startGame(const Options& options) {
   const auto& dataDir = e.options().dataDir;
   game->ads = std::make_unique<engine::SimulatedAdNetwork>(e);
   game->consent = std::make_unique<engine::SimulatedConsent>(dataDir);
-  game->appServices = std::make_unique<engine::SimulatedAppServices>(dataDir);
+  game->appServices = std::make_unique<engine::SimulatedAppServices>();
   game->ads->makeCurrent();
   game->consent->makeCurrent();
   game->appServices->makeCurrent();

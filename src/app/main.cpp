@@ -1,5 +1,6 @@
-// mudhaul: the game. Runs headless (the desktop window is not built yet), or under the
-// automation driver (--automate).
+// mudhaul: the game. Opens the desktop window (without a display: plays the built-in demo
+// headless), runs headless (--headless), or under the automation driver (--automate, with
+// the window too given --window).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -8,6 +9,8 @@
 #include "app/driver/automation_driver.h"
 #include "app/headless_runner.h"
 #include "app/options.h"
+#include "app/process_start.h"
+#include "app/window_runner.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,10 +24,8 @@ int main(int argc, char** argv) {
     std::fputs(mh::app::usage(), stdout);
     return 0;
   }
+  mh::app::prepareProcess(*options);
   if (options->automate) return mh::app::runAutomation(*options);
-  if (!options->headless) {
-    std::fprintf(stderr, "mudhaul: this build has no desktop window yet; playing headless\n");
-    options->headless = true;
-  }
-  return mh::app::runHeadless(*options);
+  if (options->headless) return mh::app::runHeadless(*options);
+  return mh::app::runWindow(*options);
 }

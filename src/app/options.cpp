@@ -12,10 +12,23 @@ bool parseNumber(const std::string& text, double& out) {
   return ec == std::errc() && ptr == end && std::isfinite(out);
 }
 
+// "1280x720": a window size, each side 64 to 16384 px.
+bool parseSize(const std::string& text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string::npos) return false;
+  const char* end = text.data() + text.size();
+  auto [p1, e1] = std::from_chars(text.data(), text.data() + x, width);
+  auto [p2, e2] = std::from_chars(text.data() + x + 1, end, height);
+  return e1 == std::errc() && e2 == std::errc() && p1 == text.data() + x && p2 == end && width >= 64 &&
+         height >= 64 && width <= 16384 && height <= 16384;
+}
+
 }  // namespace
 
 const char* usage() noexcept {
   return "usage: mudhaul [--headless] [--automate] [--seconds S] [--scene NAME]\n"
+         "               [--window [WxH]] [--fullscreen] [--no-vsync]\n"
+         "               [--screenshot FILE [--after S]]\n"
          "               [--data-dir DIR] [--assets DIR] [--device-memory MB]\n"
          "               [--consent not_required|obtained|refused|info_error|form_error]\n"
          "               [--ads-fill all|none|FORMAT,...] [--ads-latency SECONDS]\n"
@@ -40,7 +53,31 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (a == "--automate") {
       o.automate = true;
-      o.headless = true;
+    } else if (a == "--window") {
+      o.window = true;
+      // The size is optional: a next argument that is no option is taken as one.
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+        if (!parseSize(args[++i], o.width, o.height)) {
+          error = "--window: expected a size such as 1280x720 (64 to 16384 px a side), found \"" +
+                  args[i].substr(0, 40) + "\"";
+          return std::nullopt;
+        }
+      }
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--no-vsync") {
+      o.vsync = false;
+    } else if (a == "--screenshot") {
+      const std::string* v = value("a file name");
+      if (!v) return std::nullopt;
+      o.screenshot = *v;
+    } else if (a == "--after") {
+      const std::string* v = value("a number of seconds");
+      if (!v) return std::nullopt;
+      if (!parseNumber(*v, o.after) || o.after < 0) {
+        error = "--after: expected 0 or more seconds, found \"" + v->substr(0, 40) + "\"";
+        return std::nullopt;
+      }
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--seconds") {
@@ -79,6 +116,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       error = "unknown option \"" + a + "\"";
       return std::nullopt;
     }
+  }
+  if (o.window && o.headless) {
+    error = "--window and --headless: choose one";
+    return std::nullopt;
+  }
+  if (!o.screenshot.empty() && (o.headless || o.automate)) {
+    error = "--screenshot needs the window's own run (the driver has a screenshot command)";
+    return std::nullopt;
   }
   return o;
 }

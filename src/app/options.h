@@ -13,6 +13,13 @@ namespace mh::app {
 struct Options {
   bool headless = false;            ///< --headless: no window
   bool automate = false;            ///< --automate: the automation driver on stdin / stdout
+  bool window = false;              ///< --window [WxH]: a window (under the driver too)
+  int width = 1280;                 ///< window size, px (--window WxH)
+  int height = 720;
+  bool fullscreen = false;          ///< --fullscreen
+  bool vsync = true;                ///< --no-vsync turns it off
+  std::filesystem::path screenshot; ///< --screenshot FILE: a PNG of the window, once
+  double after = 0;                 ///< --after S: the screenshot after S s of game time
   double seconds = 0;               ///< --seconds S: headless run length in game time; 0 = 60
   std::string scene;                ///< --scene NAME: start there instead of build index 0
   std::filesystem::path dataDir;    ///< --data-dir DIR

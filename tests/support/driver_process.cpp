@@ -1,6 +1,7 @@
 #include "support/driver_process.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -134,6 +135,17 @@ int DriverProcess::waitForExit() {
   waitpid(pid_, &status, 0);
   pid_ = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void DriverProcess::sendSignal(int sig) const { kill(pid_, sig); }
+
+void DriverProcess::limitFileSize(rlim_t bytes) const {
+  rlimit limit{};
+  // The soft limit only, so that a later call may lift it again.
+  if (prlimit(pid_, RLIMIT_FSIZE, nullptr, &limit) != 0) limit.rlim_max = RLIM_INFINITY;
+  limit.rlim_cur = bytes;
+  if (prlimit(pid_, RLIMIT_FSIZE, &limit, nullptr) != 0)
+    throw std::runtime_error("cannot limit the game's file size");
 }
 
 std::string DriverProcess::stderrText() const {

@@ -2,6 +2,7 @@
 // The real game binary under its automation driver, talked to through pipes, and matchers for
 // its JSON replies.
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <filesystem>
@@ -43,7 +44,13 @@ class DriverProcess {
   /// Closes standard input and answers the exit status.
   int finish();
   int waitForExit();
+  /// Sends `sig` to the game.
+  void sendSignal(int sig) const;
+  /// From now on no file the game writes may grow past `bytes`, as under `ulimit -f`
+  /// (RLIM_INFINITY lifts the limit again).
+  void limitFileSize(rlim_t bytes) const;
   [[nodiscard]] std::string stderrText() const;
+  [[nodiscard]] pid_t pid() const noexcept { return pid_; }
 
  private:
   TempDir data_;

@@ -1,9 +1,10 @@
 """The level controller with every field filled, and the level timers."""
 
 from .layout import LEVELS, VEHICLES
-from .levels import (ATTACH_BEACON, BIRDS_ANIMATION, BIRDS_CUBE, DROP_POINT, ENTER_ANIMATION,
-                     ENTER_CUBE, PICK_ANIMATION)
 from .objects import obj
+from .slots import (ANIMATION_SLOTS, BAT_CAVE, CUBE_SLOTS, DEPOT_FLAG, DEPOT_SIGN, INTRO,
+                    OBJECTIVE_HINT, PICKUP_SLOTS, TRACTOR, WINDMILL, WIPER_IDLE, WIPER_PROMPT,
+                    WIPER_RUNNING, WIPER_SLOTS, fill, level_slots)
 
 
 def refs(prefix, n):
@@ -12,34 +13,28 @@ def refs(prefix, n):
 
 def level_controller():
     levels = len(LEVELS)
-    cubes = [None] * 12
-    for L in range(levels):
-        cubes[ENTER_CUBE[L]] = f"#enter{L}"
-        cubes[BIRDS_CUBE[L]] = f"#birds{L}"
-    cubes[1] = "#depotSignA"
-    cubes[2] = "#objectiveHint"
-    animations = [None] * 20
-    animations[0] = "#intro"
-    animations[3] = "#windmill"
-    animations[4] = "#bats"
-    animations[6] = "#tractor"
-    animations[12] = "#depotFlag"
-    for L in range(levels):
-        animations[ENTER_ANIMATION[L]] = f"#loading{L}"
-        animations[PICK_ANIMATION[L]] = f"#celebration{L}"
-        animations[BIRDS_ANIMATION[L]] = f"#crossing{L}"
-    pkpoint = [None] * 10
-    for L in range(levels):
-        pkpoint[ATTACH_BEACON[L]] = f"#beacon{L}"
-        pkpoint[DROP_POINT[L]] = f"#drop{L}"
-    assert None not in cubes and None not in animations and None not in pkpoint
+    own = list(enumerate(level_slots()))
+    cubes = fill(CUBE_SLOTS, [(DEPOT_SIGN, "#depotSignA"), (OBJECTIVE_HINT, "#objectiveHint")]
+                 + [(s.attach_trigger, f"#enter{L}") for L, s in own]
+                 + [(s.crossing_trigger, f"#birds{L}") for L, s in own])
+    animations = fill(ANIMATION_SLOTS, [(INTRO, "#intro"), (WINDMILL, "#windmill"),
+                                        (BAT_CAVE, "#bats"), (TRACTOR, "#tractor"),
+                                        (DEPOT_FLAG, "#depotFlag")]
+                      + [(s.loading, f"#loading{L}") for L, s in own]
+                      + [(s.celebration, f"#celebration{L}") for L, s in own]
+                      + [(s.crossing, f"#crossing{L}") for L, s in own])
+    pkpoint = fill(PICKUP_SLOTS, [(s.attach_beacon, f"#beacon{L}") for L, s in own]
+                   + [(s.drop_point, f"#drop{L}") for L, s in own])
+    wiper_button = fill(WIPER_SLOTS, [(WIPER_IDLE, "#wiperIdle"), (WIPER_PROMPT, "#wiperPrompt"),
+                                      (WIPER_RUNNING, "#wiperRunning")])
     vehicles = len(VEHICLES)
     fields = {
         "type": "Gameplay",
         "players": refs("vehicle", vehicles),
         "levels": refs("level", levels),
         "cubes": cubes,
-        "panels": ["#missionFlash", "#completePanel", "#introCaption", "#pausePanel", "#failPanel", "#loadingPanel"],
+        "panels": ["#missionFlash", "#completePanel", "#introCaption", "#pausePanel", "#failPanel",
+                   "#loadingPanel"],
         "startposition": refs("start", levels),
         "endposition": refs("vehicleBay", 2),
         "attcheposition": refs("attach", levels),
@@ -52,10 +47,11 @@ def level_controller():
         "trollystart": refs("trolleyStart", levels),
         "MENSTPO": refs("characterStart", levels),
         "setbelt": ["#beltOff", "#beltOn"],
-        "INDICATUR": ["#indicatorLeftButton", "#indicatorRightButton", "#indicatorLeftLamp", "#indicatorRightLamp"],
+        "INDICATUR": ["#indicatorLeftButton", "#indicatorRightButton", "#indicatorLeftLamp",
+                      "#indicatorRightLamp"],
         # Slots 0..6 show with the lights on, 7 with them off; switching them off leaves slot 4.
-        "headlight": ["#beam0", "#beam1", "#beam2", "#beam3", "#parkingLamp", "#beam4", "#lightsOnButton",
-                      "#lightsOffButton"],
+        "headlight": ["#beam0", "#beam1", "#beam2", "#beam3", "#parkingLamp", "#beam4",
+                      "#lightsOnButton", "#lightsOffButton"],
         "GEAR": ["#gearDriveLamp", "#gearPanel", "#gearLowLamp", "#gearUpArrow"],
         "XBUTTON": ["#power1Highlight", "#power2Highlight", "#power3Highlight"],
         "WiperOn": refs("wiperOn", vehicles),
@@ -63,7 +59,7 @@ def level_controller():
         "MUSIC": ["#musicOffIndicator", "#music", "#ambience"],
         "gomandog": ["#character"],
         "shashky": ["#tutorialHint"],
-        "wiperbutton": ["#wiperIdle", "#wiperPrompt", "#wiperRunning"],
+        "wiperbutton": wiper_button,
         "DirectionalLight": ["#sunDay", "#sunStorm", "#sunRain"],
         "CarPart": ["#carDay", "#carStorm", "#carRain"],
         "Manpart": ["#manDay", "#manStorm", "#manRain"],

@@ -78,7 +78,8 @@ class Path2:
 
 
 # The engine's hills, for placing scenery where the ground is not flattened: the same value
-# noise of the seed, three octaves (see TerrainCollider).
+# noise of the seed, three octaves (see TerrainCollider). Both are held to the heights of
+# tests/assets/physics/terrain_heights.json.
 def _lattice(x, z, seed):
     m = 0xFFFFFFFF
     h = ((x & m) * 374761393 + (z & m) * 668265263 + (seed & m) * 2246822519) & m
@@ -103,7 +104,8 @@ def _value_noise(x, z, seed):
 
 def hill_height(x, z):
     s = HILL_SIZE
-    n = (_value_noise(x / s, z / s, HILL_SEED) + 0.5 * _value_noise(2 * x / s, 2 * z / s, HILL_SEED + 1)
+    n = (_value_noise(x / s, z / s, HILL_SEED)
+         + 0.5 * _value_noise(2 * x / s, 2 * z / s, HILL_SEED + 1)
          + 0.25 * _value_noise(4 * x / s, 4 * z / s, HILL_SEED + 2)) / 1.75
     return HILL_HEIGHT * n
 

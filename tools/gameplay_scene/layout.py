@@ -1,6 +1,8 @@
 """The numbers the gameplay scene follows from: the ground, the two depots, the five routes
 and the five vehicles of the garage. Everything else is laid out from these."""
 
+from dataclasses import dataclass
+
 
 # --- the ground -------------------------------------------------------------------------------
 
@@ -30,27 +32,36 @@ SHARED_PADS = [
 ]
 
 # --- the levels ----------------------------------------------------------------------------------
-# road: the route from the start to the depot's drop point, (x, z) corners.
-# trolley: the corner where the trolley waits (the attach point). The road runs due north on
-#   both sides of it: the hitch puts the trolley 2 m along world Z from a point on the
-#   vehicle, which is behind the vehicle only while it faces north.
-# birds: the corner where the roadside cut-scene stops the vehicle.
+
+
+@dataclass(frozen=True)
+class Route:
+    """A level's route. The road runs due north on both sides of the trolley's corner: the
+    hitch puts the trolley 2 m along world Z from a point on the vehicle, which is behind the
+    vehicle only while it faces north."""
+
+    depot: int    # where it delivers: 0 the north depot (A), 1 the south one (B)
+    trolley: int  # the corner of `road` where the trolley waits (the attach point)
+    birds: int    # the corner where the roadside cut-scene stops the vehicle
+    road: list    # (x, z) corners, m, from the start to the depot's drop point
+
+
 LEVELS = [
-    dict(depot=0, trolley=2, birds=4,
-         road=[(-40, -218), (-40, -150), (-40, -110), (-40, -50), (-5, 30), (15, 110),
-               (25, 170), (30, 212)]),
-    dict(depot=1, trolley=2, birds=4,
-         road=[(-270, -60), (-270, -10), (-270, 30), (-270, 100), (-250, 165), (-200, 190),
-               (-180, 120), (-195, 0), (-210, -100), (-218, -170), (-220, -205)]),
-    dict(depot=1, trolley=2, birds=4,
-         road=[(210, -300), (210, -260), (210, -215), (210, -150), (150, -120), (70, -160),
-               (0, -200), (-70, -230), (-130, -245), (-190, -238)]),
-    dict(depot=0, trolley=2, birds=4,
-         road=[(285, -70), (285, -10), (285, 35), (285, 100), (240, 170), (170, 215),
-               (110, 228), (72, 230)]),
-    dict(depot=0, trolley=2, birds=5,
-         road=[(120, -220), (120, -175), (120, -135), (120, -70), (60, -40), (-20, -10),
-               (-75, 40), (-110, 100), (-90, 150), (-40, 195), (12, 222)]),
+    Route(depot=0, trolley=2, birds=4,
+          road=[(-40, -218), (-40, -150), (-40, -110), (-40, -50), (-5, 30), (15, 110),
+                (25, 170), (30, 212)]),
+    Route(depot=1, trolley=2, birds=4,
+          road=[(-270, -60), (-270, -10), (-270, 30), (-270, 100), (-250, 165), (-200, 190),
+                (-180, 120), (-195, 0), (-210, -100), (-218, -170), (-220, -205)]),
+    Route(depot=1, trolley=2, birds=4,
+          road=[(210, -300), (210, -260), (210, -215), (210, -150), (150, -120), (70, -160),
+                (0, -200), (-70, -230), (-130, -245), (-190, -238)]),
+    Route(depot=0, trolley=2, birds=4,
+          road=[(285, -70), (285, -10), (285, 35), (285, 100), (240, 170), (170, 215),
+                (110, 228), (72, 230)]),
+    Route(depot=0, trolley=2, birds=5,
+          road=[(120, -220), (120, -175), (120, -135), (120, -70), (60, -40), (-20, -10),
+                (-75, 40), (-110, 100), (-90, 150), (-40, 195), (12, 222)]),
 ]
 
 INTRO_TITLE = "LEVEL 1  -  FARM CRATES"
@@ -61,73 +72,140 @@ ARROW_SPACING = 28.0      # m between guide arrows
 CHARACTER_BESIDE = 7.0    # m to the left of the start, where the character waits
 
 # --- the vehicles of the garage, in garage order -------------------------------------------------
-# body: look parts (name, position, scale, colour, rotation); the collider covers the body
-# above the wheels. wheels: (x, y, z) of the left wheels' centres (the right ones mirror),
-# radius and width; steer: how many axles from the front steer. cab_z: where the door is.
+
+
+@dataclass(frozen=True)
+class Part:
+    """A piece of a vehicle's look: a primitive mesh `size` m across, its centre at `pos`
+    (m, in the vehicle's space), turned by `rot` (Euler degrees)."""
+
+    name: str
+    pos: tuple
+    size: tuple
+    colour: tuple
+    rot: tuple | None = None
+    shape: str = "box"
+
+
+@dataclass(frozen=True)
+class Wheels:
+    """The wheels: (x, y, z) of each axle's left wheel centre, front first (the right ones
+    mirror), m; every wheel drives and brakes."""
+
+    axles: list
+    radius: float  # m
+    width: float   # m
+
+
+@dataclass(frozen=True)
+class Vehicle:
+    """A vehicle of the garage: what the garage shows of it, and what it drives like."""
+
+    name: str            # in the names of its objects
+    title: str           # its name in the garage
+    kind: str
+    price: int           # coins; 0 for the one every player owns
+    power: int           # hp, as the garage shows it
+    payload: float       # t, as the garage shows it
+    mass: float          # kg
+    centre_of_mass: float  # m above its origin
+    collider: tuple      # the box over the body above the wheels: its size (m) and centre height
+    cab_z: float         # m along the vehicle, where the door is
+    engine: dict         # the vehicle controller's fields
+    wheel: dict          # this vehicle's tuning of the common suspension (WHEEL_SUSPENSION)
+    steer: int           # how many axles from the front steer
+    wheels: Wheels
+    body: list           # Part each; the wipers sit on the one named "Windscreen"
+
+    @property
+    def windscreen(self):
+        return next(p for p in self.body if p.name == "Windscreen")
+
+    @property
+    def drive(self):
+        """Wheels by driven wheels, as the garage shows it: "4x4"."""
+        count = 2 * len(self.wheels.axles)
+        return f"{count}x{count}"
+
+
+GLASS = (0.55, 0.75, 0.85)
+
 VEHICLES = [
-    dict(name="Ridgeback", kind="light jeep", mass=1200, centre_of_mass=0.45,
-         collider=((1.7, 0.9, 3.4), 0.95), cab_z=0.0,
-         engine=dict(engineTorque=250, maxSpeed=110, maxReverseSpeed=25, driveRatio=6,
-                     brakeTorque=1400, maxSteerAngle=36, steerSpeed=3.5, rollingResistance=0.015),
-         wheel=dict(suspensionStiffness=30, friction=2.0), steer=1,
-         wheels=([(-0.95, 0.42, 1.15), (-0.95, 0.42, -1.15)], 0.4, 0.3),
-         windscreen=((0, 1.45, 0.3), (1.5, 0.55, 0.08), -15),
-         body=[("Body", (0, 0.75, 0), (1.7, 0.6, 3.4), (0.36, 0.46, 0.24), None),
-               ("Bonnet", (0, 1.1, 1.0), (1.6, 0.15, 1.3), (0.32, 0.42, 0.22), None),
-               ("Windscreen", (0, 1.45, 0.3), (1.5, 0.55, 0.08), (0.55, 0.75, 0.85), (-15, 0, 0)),
-               ("RollBar", (0, 1.6, -0.7), (1.6, 0.12, 0.12), (0.1, 0.1, 0.1), None),
-               ("SpareWheel", (0, 1.0, -1.8), (0.8, 0.25, 0.8), (0.1, 0.1, 0.1), (90, 0, 0), "cylinder")]),
-    dict(name="Mule", kind="pickup", mass=1800, centre_of_mass=0.5,
-         collider=((1.9, 1.3, 4.8), 1.25), cab_z=0.8,
-         engine=dict(engineTorque=300, maxSpeed=120, maxReverseSpeed=22, driveRatio=6,
-                     brakeTorque=2000, maxSteerAngle=33, steerSpeed=3, rollingResistance=0.015),
-         wheel=dict(suspensionStiffness=32, friction=2.0), steer=1,
-         wheels=([(-1.0, 0.45, 1.6), (-1.0, 0.45, -1.6)], 0.45, 0.32),
-         windscreen=((0, 1.6, 1.77), (1.7, 0.6, 0.06), 0),
-         body=[("Chassis", (0, 0.75, 0), (1.9, 0.45, 4.8), (0.2, 0.2, 0.22), None),
-               ("Cab", (0, 1.45, 0.8), (1.85, 1.0, 1.9), (0.72, 0.16, 0.14), None),
-               ("Windscreen", (0, 1.6, 1.77), (1.7, 0.6, 0.06), (0.55, 0.75, 0.85), None),
-               ("Bed", (0, 1.15, -1.3), (1.9, 0.5, 2.2), (0.65, 0.14, 0.12), None),
-               ("Bonnet", (0, 1.1, 2.1), (1.8, 0.35, 0.9), (0.72, 0.16, 0.14), None)]),
-    dict(name="Badger", kind="utility truck", mass=3000, centre_of_mass=0.6,
-         collider=((2.2, 2.0, 6.0), 1.75), cab_z=2.1,
-         engine=dict(engineTorque=400, maxSpeed=100, maxReverseSpeed=18, driveRatio=7,
-                     brakeTorque=3500, maxSteerAngle=32, steerSpeed=2.5, rollingResistance=0.018),
-         wheel=dict(suspensionStiffness=33, friction=1.9), steer=1,
-         wheels=([(-1.1, 0.57, 2.0), (-1.1, 0.57, -0.6), (-1.1, 0.57, -1.9)], 0.55, 0.4),
-         windscreen=((0, 2.1, 2.92), (2.0, 0.7, 0.06), 0),
-         body=[("Chassis", (0, 0.9, 0), (2.1, 0.5, 6.0), (0.18, 0.18, 0.2), None),
-               ("Cab", (0, 1.9, 2.1), (2.2, 1.5, 1.6), (0.92, 0.72, 0.12), None),
-               ("Windscreen", (0, 2.1, 2.92), (2.0, 0.7, 0.06), (0.55, 0.75, 0.85), None),
-               ("CargoBox", (0, 2.0, -0.9), (2.3, 1.7, 3.6), (0.55, 0.5, 0.4), None)]),
-    dict(name="Timber", kind="logging truck", mass=4500, centre_of_mass=0.65,
-         collider=((2.3, 2.1, 7.6), 1.85), cab_z=2.7,
-         engine=dict(engineTorque=500, maxSpeed=90, maxReverseSpeed=15, driveRatio=8,
-                     brakeTorque=5000, maxSteerAngle=30, steerSpeed=2, rollingResistance=0.02),
-         wheel=dict(suspensionStiffness=35, friction=1.8), steer=1,
-         wheels=([(-1.15, 0.62, 2.7), (-1.15, 0.62, -1.4), (-1.15, 0.62, -2.7)], 0.6, 0.45),
-         windscreen=((0, 2.35, 3.72), (2.2, 0.8, 0.06), 0),
-         body=[("Chassis", (0, 1.0, 0), (2.2, 0.5, 7.6), (0.16, 0.16, 0.18), None),
-               ("Cab", (0, 2.1, 2.7), (2.4, 1.7, 2.0), (0.15, 0.32, 0.62), None),
-               ("Windscreen", (0, 2.35, 3.72), (2.2, 0.8, 0.06), (0.55, 0.75, 0.85), None),
-               ("Stakes", (0, 1.9, -1.0), (2.4, 1.4, 0.12), (0.1, 0.1, 0.1), None),
-               ("LogLeft", (-0.6, 1.7, -1.2), (0.8, 4.8, 0.8), (0.5, 0.33, 0.18), (90, 0, 0), "cylinder"),
-               ("LogRight", (0.6, 1.7, -1.2), (0.8, 4.8, 0.8), (0.46, 0.3, 0.16), (90, 0, 0), "cylinder"),
-               ("LogTop", (0, 2.4, -1.2), (0.8, 4.8, 0.8), (0.52, 0.35, 0.2), (90, 0, 0), "cylinder")]),
-    dict(name="Mammoth", kind="heavy truck", mass=8000, centre_of_mass=0.75,
-         collider=((2.6, 2.6, 9.0), 2.25), cab_z=3.4,
-         engine=dict(engineTorque=700, maxSpeed=80, maxReverseSpeed=12, driveRatio=10,
-                     brakeTorque=9000, maxSteerAngle=28, steerSpeed=1.5, rollingResistance=0.025),
-         wheel=dict(suspensionStiffness=40, friction=1.7), steer=2,
-         wheels=([(-1.3, 0.72, 3.2), (-1.3, 0.72, 1.7), (-1.3, 0.72, -1.7), (-1.3, 0.72, -3.2)],
-                 0.7, 0.5),
-         windscreen=((0, 2.8, 4.52), (2.5, 0.9, 0.06), 0),
-         body=[("Chassis", (0, 1.15, 0), (2.5, 0.6, 9.0), (0.14, 0.14, 0.16), None),
-               ("Cab", (0, 2.5, 3.4), (2.7, 2.1, 2.2), (0.9, 0.42, 0.1), None),
-               ("Windscreen", (0, 2.8, 4.52), (2.5, 0.9, 0.06), (0.55, 0.75, 0.85), None),
-               ("Bumper", (0, 1.2, 4.6), (2.7, 0.4, 0.3), (0.1, 0.1, 0.1), None),
-               ("Tipper", (0, 2.6, -1.2), (2.8, 2.0, 5.8), (0.82, 0.38, 0.09), None),
-               ("Exhaust", (1.2, 3.4, 2.2), (0.2, 1.6, 0.2), (0.6, 0.6, 0.62), None, "cylinder")]),
+    Vehicle(name="Ridgeback", title="RIDGEBACK 4X4", kind="light jeep", price=0, power=120,
+            payload=0.5, mass=1200, centre_of_mass=0.45, collider=((1.7, 0.9, 3.4), 0.95),
+            cab_z=0.0,
+            engine=dict(engineTorque=250, maxSpeed=110, maxReverseSpeed=25, driveRatio=6,
+                        brakeTorque=1400, maxSteerAngle=36, steerSpeed=3.5,
+                        rollingResistance=0.015),
+            wheel=dict(suspensionStiffness=30, friction=2.0), steer=1,
+            wheels=Wheels([(-0.95, 0.42, 1.15), (-0.95, 0.42, -1.15)], 0.4, 0.3),
+            body=[Part("Body", (0, 0.75, 0), (1.7, 0.6, 3.4), (0.36, 0.46, 0.24)),
+                  Part("Bonnet", (0, 1.1, 1.0), (1.6, 0.15, 1.3), (0.32, 0.42, 0.22)),
+                  Part("Windscreen", (0, 1.45, 0.3), (1.5, 0.55, 0.08), GLASS, (-15, 0, 0)),
+                  Part("RollBar", (0, 1.6, -0.7), (1.6, 0.12, 0.12), (0.1, 0.1, 0.1)),
+                  Part("SpareWheel", (0, 1.0, -1.8), (0.8, 0.25, 0.8), (0.1, 0.1, 0.1),
+                       (90, 0, 0), "cylinder")]),
+    Vehicle(name="Mule", title="MULE PICKUP", kind="pickup", price=3000, power=180,
+            payload=1.5, mass=1800, centre_of_mass=0.5, collider=((1.9, 1.3, 4.8), 1.25),
+            cab_z=0.8,
+            engine=dict(engineTorque=300, maxSpeed=120, maxReverseSpeed=22, driveRatio=6,
+                        brakeTorque=2000, maxSteerAngle=33, steerSpeed=3,
+                        rollingResistance=0.015),
+            wheel=dict(suspensionStiffness=32, friction=2.0), steer=1,
+            wheels=Wheels([(-1.0, 0.45, 1.6), (-1.0, 0.45, -1.6)], 0.45, 0.32),
+            body=[Part("Chassis", (0, 0.75, 0), (1.9, 0.45, 4.8), (0.2, 0.2, 0.22)),
+                  Part("Cab", (0, 1.45, 0.8), (1.85, 1.0, 1.9), (0.72, 0.16, 0.14)),
+                  Part("Windscreen", (0, 1.6, 1.77), (1.7, 0.6, 0.06), GLASS),
+                  Part("Bed", (0, 1.15, -1.3), (1.9, 0.5, 2.2), (0.65, 0.14, 0.12)),
+                  Part("Bonnet", (0, 1.1, 2.1), (1.8, 0.35, 0.9), (0.72, 0.16, 0.14))]),
+    Vehicle(name="Badger", title="BADGER 6X6", kind="utility truck", price=8000, power=260,
+            payload=5, mass=3000, centre_of_mass=0.6, collider=((2.2, 2.0, 6.0), 1.75),
+            cab_z=2.1,
+            engine=dict(engineTorque=400, maxSpeed=100, maxReverseSpeed=18, driveRatio=7,
+                        brakeTorque=3500, maxSteerAngle=32, steerSpeed=2.5,
+                        rollingResistance=0.018),
+            wheel=dict(suspensionStiffness=33, friction=1.9), steer=1,
+            wheels=Wheels([(-1.1, 0.57, 2.0), (-1.1, 0.57, -0.6), (-1.1, 0.57, -1.9)], 0.55,
+                          0.4),
+            body=[Part("Chassis", (0, 0.9, 0), (2.1, 0.5, 6.0), (0.18, 0.18, 0.2)),
+                  Part("Cab", (0, 1.9, 2.1), (2.2, 1.5, 1.6), (0.92, 0.72, 0.12)),
+                  Part("Windscreen", (0, 2.1, 2.92), (2.0, 0.7, 0.06), GLASS),
+                  Part("CargoBox", (0, 2.0, -0.9), (2.3, 1.7, 3.6), (0.55, 0.5, 0.4))]),
+    Vehicle(name="Timber", title="TIMBER HAULER", kind="logging truck", price=15000,
+            power=380, payload=12, mass=4500, centre_of_mass=0.65,
+            collider=((2.3, 2.1, 7.6), 1.85), cab_z=2.7,
+            engine=dict(engineTorque=500, maxSpeed=90, maxReverseSpeed=15, driveRatio=8,
+                        brakeTorque=5000, maxSteerAngle=30, steerSpeed=2,
+                        rollingResistance=0.02),
+            wheel=dict(suspensionStiffness=35, friction=1.8), steer=1,
+            wheels=Wheels([(-1.15, 0.62, 2.7), (-1.15, 0.62, -1.4), (-1.15, 0.62, -2.7)], 0.6,
+                          0.45),
+            body=[Part("Chassis", (0, 1.0, 0), (2.2, 0.5, 7.6), (0.16, 0.16, 0.18)),
+                  Part("Cab", (0, 2.1, 2.7), (2.4, 1.7, 2.0), (0.15, 0.32, 0.62)),
+                  Part("Windscreen", (0, 2.35, 3.72), (2.2, 0.8, 0.06), GLASS),
+                  Part("Stakes", (0, 1.9, -1.0), (2.4, 1.4, 0.12), (0.1, 0.1, 0.1)),
+                  Part("LogLeft", (-0.6, 1.7, -1.2), (0.8, 4.8, 0.8), (0.5, 0.33, 0.18),
+                       (90, 0, 0), "cylinder"),
+                  Part("LogRight", (0.6, 1.7, -1.2), (0.8, 4.8, 0.8), (0.46, 0.3, 0.16),
+                       (90, 0, 0), "cylinder"),
+                  Part("LogTop", (0, 2.4, -1.2), (0.8, 4.8, 0.8), (0.52, 0.35, 0.2),
+                       (90, 0, 0), "cylinder")]),
+    Vehicle(name="Mammoth", title="MAMMOTH 8X8", kind="heavy truck", price=30000, power=520,
+            payload=25, mass=8000, centre_of_mass=0.75, collider=((2.6, 2.6, 9.0), 2.25),
+            cab_z=3.4,
+            engine=dict(engineTorque=700, maxSpeed=80, maxReverseSpeed=12, driveRatio=10,
+                        brakeTorque=9000, maxSteerAngle=28, steerSpeed=1.5,
+                        rollingResistance=0.025),
+            wheel=dict(suspensionStiffness=40, friction=1.7), steer=2,
+            wheels=Wheels([(-1.3, 0.72, 3.2), (-1.3, 0.72, 1.7), (-1.3, 0.72, -1.7),
+                           (-1.3, 0.72, -3.2)], 0.7, 0.5),
+            body=[Part("Chassis", (0, 1.15, 0), (2.5, 0.6, 9.0), (0.14, 0.14, 0.16)),
+                  Part("Cab", (0, 2.5, 3.4), (2.7, 2.1, 2.2), (0.9, 0.42, 0.1)),
+                  Part("Windscreen", (0, 2.8, 4.52), (2.5, 0.9, 0.06), GLASS),
+                  Part("Bumper", (0, 1.2, 4.6), (2.7, 0.4, 0.3), (0.1, 0.1, 0.1)),
+                  Part("Tipper", (0, 2.6, -1.2), (2.8, 2.0, 5.8), (0.82, 0.38, 0.09)),
+                  Part("Exhaust", (1.2, 3.4, 2.2), (0.2, 1.6, 0.2), (0.6, 0.6, 0.62),
+                       shape="cylinder")]),
 ]
 WHEEL_SUSPENSION = dict(suspensionRestLength=0.3, suspensionTravel=0.25, dampingCompression=2.5,
                         dampingRelaxation=3.5, rollInfluence=0.1)

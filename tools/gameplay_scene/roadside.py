@@ -7,13 +7,14 @@ scatter more coins."""
 from .geometry import ahead_of, left_of, r3
 from .layout import ATTACH_AHEAD, ENTER_BEFORE, ROAD_WIDTH
 from .objects import keyframes, mesh, obj, part, sound
+from .slots import LEVEL_SLOTS
 
 COIN = (1.0, 0.8, 0.15)
 MUD = (0.3, 0.21, 0.1)
 WATER = (0.18, 0.38, 0.6, 0.85)
 ROCK = (0.42, 0.4, 0.37)
 COIN_SPACING = [60, 55, 50, 45, 40]     # m along the road between coins, by level
-HAZARD_OFFSET = [17, 15, 14, 13, 12]    # m from the road's centre to the river's and cliff's near edge
+HAZARD_OFFSET = [17, 15, 14, 13, 12]    # m from the road's centre to the hazards' near edge
 MUD_LENGTH = 12.0                       # m of road
 YARD_BESIDE = 30.0                      # m from the road's centre to the farm yard's middle
 YARD_RADIUS = 12.0
@@ -42,11 +43,13 @@ def coin(name, tag, path, s, lateral):
     x, z = beside(path, s, lateral)
     return obj(name, tag=tag, pos=(x, 0, z), comps=[
         {"type": "BoxCollider", "isTrigger": True, "size": [2.5, 3, 2.5], "center": [0, 1.5, 0]},
-        {"type": "AudioSource", "clip": "coin", "loop": False, "playOnAwake": False, "volume": 1.0}],
+        {"type": "AudioSource", "clip": "coin", "loop": False, "playOnAwake": False,
+         "volume": 1.0}],
         children=[
             obj("Disc", pos=(0, 1.4, 0), rot=(90, 0, 0), scale=(0.9, 0.12, 0.9), comps=[
                 mesh("cylinder", COIN),
-                keyframes([0, 1, 2], rotations=[(90, 0, 0), (90, 180, 0), (90, 360, 0)], loop=True)]),
+                keyframes([0, 1, 2], rotations=[(90, 0, 0), (90, 180, 0), (90, 360, 0)],
+                          loop=True)]),
             part("Glow", (0, 1.4, 0), (1.4, 1.4, 1.4), (1.0, 0.9, 0.4, 0.25), shape="sphere")])
 
 
@@ -56,14 +59,15 @@ def keep_clear(s, busy, margin=15.0):
 
 def coins(L, g, busy):
     """Coins along the road, off the stops; the last one before the depot is "Coinlast"."""
-    path = g["path"]
+    path = g.path
     spots = []
     s = 35.0
     while s < path.length - 30:
         if keep_clear(s, busy):
             spots.append(s)
         s += COIN_SPACING[L]
-    children = [coin(f"Coin{k:02d}", "Coin", path, s, 1.5 if k % 2 else -1.5) for k, s in enumerate(spots[:-1])]
+    children = [coin(f"Coin{k:02d}", "Coin", path, s, 1.5 if k % 2 else -1.5)
+                for k, s in enumerate(spots[:-1])]
     children.append(coin("CoinLast", "Coinlast", path, spots[-1], 0))
     return obj("Coins", children=children)
 
@@ -78,19 +82,22 @@ def on_straight(path, s, clear=15.0):
 
 
 def pickup_places(g):
-    return [on_straight(g["path"], g["s_trolley"] + ATTACH_AHEAD + 30), on_straight(g["path"], g["s_birds"] + 45)]
+    return [on_straight(g.path, g.s_trolley + ATTACH_AHEAD + 30),
+            on_straight(g.path, g.s_birds + 45)]
 
 
 def pickups(L, g):
     """Coin pick-ups a vehicle collects by driving through them."""
-    path = g["path"]
+    path = g.path
     children = []
     for k, s in enumerate(pickup_places(g)):
         x, z = path.point(s)
         ref = f"pickup{L}_{k}"
         children.append(obj(f"Pickup{k}", pos=(x, 0, z), rot=(0, path.yaw(s), 0), comps=[
-            {"type": "BoxCollider", "isTrigger": True, "size": [ROAD_WIDTH, 3, 2], "center": [0, 1.5, 0]},
-            {"type": "cons", "Coins": f"#{ref}Coin", "Particles": f"#{ref}Sparks", "sound": f"#{ref}Sound"}],
+            {"type": "BoxCollider", "isTrigger": True, "size": [ROAD_WIDTH, 3, 2],
+             "center": [0, 1.5, 0]},
+            {"type": "cons", "Coins": f"#{ref}Coin", "Particles": f"#{ref}Sparks",
+             "sound": f"#{ref}Sound"}],
             children=[
                 obj("Coin", id=f"{ref}Coin", children=[
                     part(f"Stack{j}", (dx, 0.6, 0), (0.8, 0.5, 0.8), COIN, shape="cylinder")
@@ -105,23 +112,24 @@ def pickups(L, g):
 
 
 def mud(g):
-    path = g["path"]
+    path = g.path
     s = 55.0
     return across("MudPatch", "mud", path, s, MUD_LENGTH, height=2.0, children=[
         part("Mud", (0, 0.04, 0), (ROAD_WIDTH + 2, 0.05, MUD_LENGTH), MUD),
-        part("Ruts", (0, 0.06, 0), (ROAD_WIDTH * 0.5, 0.02, MUD_LENGTH - 1), (0.22, 0.15, 0.07))]), s
+        part("Ruts", (0, 0.06, 0), (ROAD_WIDTH * 0.5, 0.02, MUD_LENGTH - 1),
+             (0.22, 0.15, 0.07))]), s
 
 
 def splash(g):
     """The deep puddle that throws mud onto the windscreen."""
-    path = g["path"]
-    s = g["s_birds"] + 25
+    path = g.path
+    s = g.s_birds + 25
     return across("Puddle", "GUP", path, s, 3.0, children=[
         part("Water", (0, 0.05, 0), (ROAD_WIDTH, 0.04, 3.0), (0.32, 0.24, 0.14, 0.9))]), s
 
 
 def bat_trigger(g, cave_s):
-    return across("BatTrigger", "BAT", g["path"], cave_s, 3.0)
+    return across("BatTrigger", "BAT", g.path, cave_s, 3.0)
 
 
 def straight(path, index, trim=14.0):
@@ -137,7 +145,8 @@ def hazard_strip(name, look, path, s_from, s_to, offset, width):
     side = 1 if offset > 0 else -1
     x, z = beside(path, s, offset + side * width / 2)
     return obj(name, tag="fail", pos=(x, 0, z), rot=(0, path.yaw(s), 0), comps=[
-        {"type": "BoxCollider", "isTrigger": True, "size": [width, 6, length], "center": [0, 2.0, 0]}],
+        {"type": "BoxCollider", "isTrigger": True, "size": [width, 6, length],
+         "center": [0, 2.0, 0]}],
         children=look(width, length))
 
 
@@ -163,12 +172,13 @@ CLIFF_WIDTH = 8.0
 
 def hazard_spans(L, g):
     """(s_from, s_to, near-edge offset, width) of the river and of the cliff edge."""
-    path = g["path"]
-    return [(*straight(path, 3), -HAZARD_OFFSET[L], RIVER_WIDTH), (*straight(path, 5), HAZARD_OFFSET[L], CLIFF_WIDTH)]
+    path = g.path
+    return [(*straight(path, 3), -HAZARD_OFFSET[L], RIVER_WIDTH),
+            (*straight(path, 5), HAZARD_OFFSET[L], CLIFF_WIDTH)]
 
 
 def hazards(L, g):
-    path = g["path"]
+    path = g.path
     river, cliff = hazard_spans(L, g)
     return obj("Hazards", children=[
         hazard_strip("River", river_look, path, *river),
@@ -178,7 +188,7 @@ def hazards(L, g):
 def hazard_pads(L, g):
     """Flat ground under the river and the cliff edge, so that their volumes lie where a
     vehicle drives: circles along each, from the road out past its far edge."""
-    path = g["path"]
+    path = g.path
     pads = []
     for s_from, s_to, offset, width in hazard_spans(L, g):
         side = 1 if offset > 0 else -1
@@ -192,7 +202,7 @@ def hazard_pads(L, g):
 
 
 def yard_place(g):
-    path = g["path"]
+    path = g.path
     s = 75.0
     return beside(path, s, -YARD_BESIDE), path.yaw(s)
 
@@ -216,7 +226,8 @@ def farm_dog(L, g):
         obj("Ball", tag="Coin", pos=(x + 8, 0, z), comps=[
             {"type": "RigidBody", "mass": 1, "kinematic": True},
             {"type": "BoxCollider", "size": [0.5, 0.5, 0.5], "center": [0, 0.25, 0]},
-            {"type": "AudioSource", "clip": "click", "loop": False, "playOnAwake": False, "volume": 0.5},
+            {"type": "AudioSource", "clip": "click", "loop": False, "playOnAwake": False,
+             "volume": 0.5},
             keyframes([0, 3, 6], [(x + 8, 0, z), (x - 8, 0, z), (x + 8, 0, z)], loop=True)],
             children=[part("Look", (0, 0.25, 0), (0.5, 0.5, 0.5), (0.9, 0.15, 0.1), shape="sphere"),
                       part("Stripe", (0, 0.25, 0), (0.52, 0.1, 0.52), (1, 1, 1), shape="sphere")]),
@@ -231,9 +242,10 @@ def farm_track(L, g):
     (x, z), yaw = track_place(g)
     f = ahead_of(yaw, TRACK_HALF_LENGTH)
     sdx, sdz = left_of(yaw, TRACK_WIDTH)
-    corners = [(x + f[0], z + f[1]), (x + f[0] + sdx, z + f[1] + sdz), (x - f[0] + sdx, z - f[1] + sdz),
-               (x - f[0], z - f[1])]
-    ways = [obj(f"Way{k}", id=f"trackWay{L}_{k}", pos=(cx, 0.6, cz)) for k, (cx, cz) in enumerate(corners)]
+    corners = [(x + f[0], z + f[1]), (x + f[0] + sdx, z + f[1] + sdz),
+               (x - f[0] + sdx, z - f[1] + sdz), (x - f[0], z - f[1])]
+    ways = [obj(f"Way{k}", id=f"trackWay{L}_{k}", pos=(cx, 0.6, cz))
+            for k, (cx, cz) in enumerate(corners)]
     return obj("FarmTrack", children=[
         obj("FarmTruck", tag="Car", pos=(corners[0][0], 0.6, corners[0][1]), comps=[
             # Its path, not gravity, keeps it on the track; the drags settle a shove.
@@ -254,7 +266,7 @@ def farm_track(L, g):
 
 def track_place(g):
     """Where the farm track's gate stands, and the way the road runs there."""
-    path = g["path"]
+    path = g.path
     s = (path.at[1] + path.at[2]) / 2
     return beside(path, s, -TRACK_BESIDE), path.yaw(s)
 
@@ -265,7 +277,8 @@ def paddock(x, z, yaw):
     right, left = FENCE_CLEAR, -TRACK_WIDTH - FENCE_CLEAR
     end = TRACK_HALF_LENGTH + FENCE_CLEAR
     across = right - left + 0.3
-    sides = [("FenceRight", (right, 0.6, 0), (0.3, 1.2, 2 * end)), ("FenceLeft", (left, 0.6, 0), (0.3, 1.2, 2 * end)),
+    sides = [("FenceRight", (right, 0.6, 0), (0.3, 1.2, 2 * end)),
+             ("FenceLeft", (left, 0.6, 0), (0.3, 1.2, 2 * end)),
              ("FenceNear", ((right + left) / 2, 0.6, -end), (across, 1.2, 0.3)),
              ("FenceFar", ((right + left) / 2, 0.6, end), (across, 1.2, 0.3))]
     return obj("Paddock", pos=(x, 0, z), rot=(0, yaw, 0), children=[
@@ -279,14 +292,14 @@ def side_pads(g):
     """Flat ground for the yard and the farm track: (x, z, radius)."""
     (x, z), _ = yard_place(g)
     (tx, tz), _ = track_place(g)
-    return [(x, z, YARD_RADIUS), (tx, tz, 26.0)] + hazard_pads(g["level"], g)
+    return [(x, z, YARD_RADIUS), (tx, tz, 26.0)] + hazard_pads(g.level, g)
 
 
 def roadside(L, g, cave_s=None):
     """Everything of this module for level L."""
-    busy = [g["s_trolley"] - ENTER_BEFORE, g["s_trolley"], g["s_trolley"] + ATTACH_AHEAD, g["s_birds"]]
+    busy = [g.s_trolley - ENTER_BEFORE, g.s_trolley, g.s_trolley + ATTACH_AHEAD, g.s_birds]
     children = []
-    if L in (0, 1):
+    if LEVEL_SLOTS[L].muddy:
         patch, s_mud = mud(g)
         puddle, s_gup = splash(g)
         children += [patch, puddle]

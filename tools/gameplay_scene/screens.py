@@ -12,27 +12,36 @@ BOTTOM_LEFT, BOTTOM, BOTTOM_RIGHT = (0, 1), (0.5, 1), (1, 1)
 
 def hud():
     """The in-play interface (hidden during the intro) and the skip button beside it."""
-    weather = ui("Weather", TOP, TOP, (0, 18), (336, 60), colour=(0, 0, 0, 0.35), children=[
-        button("Day", LEFT, LEFT, (6, 0), (104, 48), "DAY", click("day"), colour=(0.95, 0.75, 0.2, 1), font=22),
-        button("Storm", CENTRE, CENTRE, (0, 0), (104, 48), "STORM", click("Andhi"), colour=(0.55, 0.45, 0.35, 1), font=22),
-        button("Rain", RIGHT, RIGHT, (-6, 0), (104, 48), "RAIN", click("rain"), colour=(0.35, 0.5, 0.75, 1), font=22)])
-    music = ui("Music", TOP_RIGHT, TOP_RIGHT, (-20, 96), (236, 56), colour=(0, 0, 0, 0.35), children=[
-        button("MusicOn", LEFT, LEFT, (6, 0), (108, 44), "MUSIC", click("ONbgsound"), colour=GREY, font=20),
-        button("MusicOff", RIGHT, RIGHT, (-6, 0), (108, 44), "MUTE", click("Bgsound"), colour=GREY, font=20),
-        ui("MusicOffIndicator", LEFT, LEFT, (6, 0), (108, 44), colour=(0.75, 0.12, 0.1, 0.85), text="MUSIC OFF",
-           font=18, id="musicOffIndicator", active=False)])
+    tray = (0, 0, 0, 0.35)
+    weather = ui("Weather", TOP, TOP, (0, 18), (336, 60), colour=tray, children=[
+        button("Day", LEFT, LEFT, (6, 0), (104, 48), "DAY", click("day"),
+               colour=(0.95, 0.75, 0.2, 1), font=22),
+        button("Storm", CENTRE, CENTRE, (0, 0), (104, 48), "STORM", click("Andhi"),
+               colour=(0.55, 0.45, 0.35, 1), font=22),
+        button("Rain", RIGHT, RIGHT, (-6, 0), (104, 48), "RAIN", click("rain"),
+               colour=(0.35, 0.5, 0.75, 1), font=22)])
+    music = ui("Music", TOP_RIGHT, TOP_RIGHT, (-20, 96), (236, 56), colour=tray, children=[
+        button("MusicOn", LEFT, LEFT, (6, 0), (108, 44), "MUSIC", click("ONbgsound"), colour=GREY,
+               font=20),
+        button("MusicOff", RIGHT, RIGHT, (-6, 0), (108, 44), "MUTE", click("Bgsound"), colour=GREY,
+               font=20),
+        ui("MusicOffIndicator", LEFT, LEFT, (6, 0), (108, 44), colour=(0.75, 0.12, 0.1, 0.85),
+           text="MUSIC OFF", font=18, id="musicOffIndicator", active=False)])
     coins = ui("Coins", TOP_LEFT, TOP_LEFT, (20, 18), (180, 56), colour=(0, 0, 0, 0.45), children=[
         ui("CoinIcon", LEFT, LEFT, (10, 0), (36, 36), colour=(1.0, 0.8, 0.15, 1)),
-        label("CoinCount", RIGHT, RIGHT, (-14, 0), (110, 40), "10", font=30, colour=(1.0, 0.85, 0.3), id="coinCount")])
-    objective = ui("Objective", TOP_LEFT, TOP_LEFT, (20, 86), (380, 46), colour=(0, 0, 0, 0.45), id="objectiveHint",
-                   text="Follow the arrows to the trolley", font=20)
-    bonus = ui("CoinBonus", CENTRE, CENTRE, (0, -170), (340, 70), colour=(0.95, 0.72, 0.1, 0.95), id="coinBonus",
-               text="BONUS COINS!", font=34, active=False)
-    tutorial = ui("EngineHint", BOTTOM, BOTTOM, (0, -130), (560, 50), colour=(0, 0, 0, 0.55), id="tutorialHint",
-                  text="Press START ENGINE, then follow the yellow arrows", font=22, active=False)
-    in_play = full_screen("InPlay", id="inPlay", children=[coins, objective, weather, music, bonus, tutorial])
-    skip = button("Skip", BOTTOM_RIGHT, BOTTOM_RIGHT, (-30, -110), (200, 62), "SKIP  >>", click("SKIP"), id="skip",
-                  active=False)
+        label("CoinCount", RIGHT, RIGHT, (-14, 0), (110, 40), "10", font=30,
+              colour=(1.0, 0.85, 0.3), id="coinCount")])
+    objective = ui("Objective", TOP_LEFT, TOP_LEFT, (20, 86), (380, 46), colour=(0, 0, 0, 0.45),
+                   id="objectiveHint", text="Follow the arrows to the trolley", font=20)
+    bonus = ui("CoinBonus", CENTRE, CENTRE, (0, -170), (340, 70), colour=(0.95, 0.72, 0.1, 0.95),
+               id="coinBonus", text="BONUS COINS!", font=34, active=False)
+    tutorial = ui("EngineHint", BOTTOM, BOTTOM, (0, -130), (560, 50), colour=(0, 0, 0, 0.55),
+                  id="tutorialHint", text="Press START ENGINE, then follow the yellow arrows",
+                  font=22, active=False)
+    in_play = full_screen("InPlay", id="inPlay",
+                          children=[coins, objective, weather, music, bonus, tutorial])
+    skip = button("Skip", BOTTOM_RIGHT, BOTTOM_RIGHT, (-30, -110), (200, 62), "SKIP  >>",
+                  click("SKIP"), id="skip", active=False)
     return full_screen("HUD", id="hud", children=[in_play, skip])
 
 
@@ -53,72 +62,100 @@ def cockpit():
 
     def state(name, label_text, colour, id, active=True, font=20, size=(140, 50), on_click=None):
         p = whole(size)
-        return button(name, p["anchor"], p["pivot"], p["offset"], p["size"], label_text, on_click, colour=colour,
-                      font=font, id=id, active=active)
+        return button(name, p["anchor"], p["pivot"], p["offset"], p["size"], label_text, on_click,
+                      colour=colour, font=font, id=id, active=active)
 
+    lamp_green, lamp_amber = (0.3, 1, 0.4), (1, 0.85, 0.3)
     belt = group("SeatBelt", 0, 232, (140, 50), [
         state("BeltOff", "BELT", (0.6, 0.15, 0.12, 1), "beltOff", on_click=click("seatbelt")),
-        state("BeltOn", "BELT ON", (0.2, 0.55, 0.25, 1), "beltOn", active=False, on_click=click("seatbelt1"))])
+        state("BeltOn", "BELT ON", (0.2, 0.55, 0.25, 1), "beltOn", active=False,
+              on_click=click("seatbelt1"))])
     gear = group("Gear", 0, 290, (140, 80), [
-        ui("GearPanel", CENTRE, CENTRE, (0, 0), (140, 80), colour=(0.1, 0.1, 0.12, 0.8), id="gearPanel", children=[
-            button("GearUp", TOP, TOP, (0, 2), (60, 34), "+", click("GERAUP"), colour=GREY, font=24),
-            button("GearDown", BOTTOM, BOTTOM, (0, -2), (60, 34), "-", click("GEARDOWN"), colour=GREY, font=24)]),
-        label("DriveLamp", LEFT, LEFT, (4, 0), (30, 30), "D", font=24, colour=(0.3, 1, 0.4), id="gearDriveLamp", active=False),
-        label("LowLamp", LEFT, LEFT, (4, 0), (30, 30), "L", font=24, colour=(1, 0.85, 0.3), id="gearLowLamp"),
-        label("UpArrow", RIGHT, RIGHT, (-4, 0), (30, 30), "^", font=24, colour=(0.3, 1, 0.4), id="gearUpArrow", active=False)])
+        ui("GearPanel", CENTRE, CENTRE, (0, 0), (140, 80), colour=(0.1, 0.1, 0.12, 0.8),
+           id="gearPanel", children=[
+               button("GearUp", TOP, TOP, (0, 2), (60, 34), "+", click("GERAUP"), colour=GREY,
+                      font=24),
+               button("GearDown", BOTTOM, BOTTOM, (0, -2), (60, 34), "-", click("GEARDOWN"),
+                      colour=GREY, font=24)]),
+        label("DriveLamp", LEFT, LEFT, (4, 0), (30, 30), "D", font=24, colour=lamp_green,
+              id="gearDriveLamp", active=False),
+        label("LowLamp", LEFT, LEFT, (4, 0), (30, 30), "L", font=24, colour=lamp_amber,
+              id="gearLowLamp"),
+        label("UpArrow", RIGHT, RIGHT, (-4, 0), (30, 30), "^", font=24, colour=lamp_green,
+              id="gearUpArrow", active=False)])
     indicators = group("Indicators", 0, 378, (140, 50), [
-        button("IndicateLeft", LEFT, LEFT, (0, 0), (64, 50), "<", click("INDI"), colour=GREY, id="indicatorLeftButton"),
-        button("IndicateRight", RIGHT, RIGHT, (0, 0), (64, 50), ">", click("INDI1"), colour=GREY, id="indicatorRightButton"),
-        ui("LeftLamp", LEFT, LEFT, (0, 0), (64, 50), colour=(0.3, 1, 0.3, 0.9), text="<", font=30, id="indicatorLeftLamp",
-           active=False, on_click=click("IND3")),
-        ui("RightLamp", RIGHT, RIGHT, (0, 0), (64, 50), colour=(0.3, 1, 0.3, 0.9), text=">", font=30,
-           id="indicatorRightLamp", active=False, on_click=click("INDI2"))])
+        button("IndicateLeft", LEFT, LEFT, (0, 0), (64, 50), "<", click("INDI"), colour=GREY,
+               id="indicatorLeftButton"),
+        button("IndicateRight", RIGHT, RIGHT, (0, 0), (64, 50), ">", click("INDI1"), colour=GREY,
+               id="indicatorRightButton"),
+        ui("LeftLamp", LEFT, LEFT, (0, 0), (64, 50), colour=(0.3, 1, 0.3, 0.9), text="<", font=30,
+           id="indicatorLeftLamp", active=False, on_click=click("IND3")),
+        ui("RightLamp", RIGHT, RIGHT, (0, 0), (64, 50), colour=(0.3, 1, 0.3, 0.9), text=">",
+           font=30, id="indicatorRightLamp", active=False, on_click=click("INDI2"))])
     lights = group("Lights", 0, 436, (140, 50), [
         state("LightsOff", "LIGHTS", GREY, "lightsOffButton", on_click=click("lighti")),
-        state("LightsOn", "LIGHTS ON", (0.95, 0.85, 0.35, 1), "lightsOnButton", active=False, on_click=click("LIGT2")),
-        ui("ParkingLamp", LEFT, RIGHT, (-6, 0), (20, 20), colour=(0.3, 0.8, 1, 1), id="parkingLamp", active=False)])
+        state("LightsOn", "LIGHTS ON", (0.95, 0.85, 0.35, 1), "lightsOnButton", active=False,
+              on_click=click("LIGT2")),
+        ui("ParkingLamp", LEFT, RIGHT, (-6, 0), (20, 20), colour=(0.3, 0.8, 1, 1),
+           id="parkingLamp", active=False)])
     p = at(1, 378, (140, 50))
-    horn = button("Horn", p["anchor"], p["pivot"], p["offset"], p["size"], "HORN", click("Horn"), colour=GREY, font=20)
+    horn = button("Horn", p["anchor"], p["pivot"], p["offset"], p["size"], "HORN", click("Horn"),
+                  colour=GREY, font=20)
     wipers = group("Wipers", 1, 436, (140, 50), [
         state("WiperIdle", "WIPERS", GREY, "wiperIdle", on_click=click("wiperOn")),
-        state("WiperPrompt", "WIPE!", (0.95, 0.45, 0.1, 1), "wiperPrompt", active=False, font=22, on_click=click("WIPERW")),
-        state("WiperRunning", "WIPING", (0.2, 0.55, 0.8, 1), "wiperRunning", active=False, on_click=click("wiperOff"))])
+        state("WiperPrompt", "WIPE!", (0.95, 0.45, 0.1, 1), "wiperPrompt", active=False, font=22,
+              on_click=click("WIPERW")),
+        state("WiperRunning", "WIPING", (0.2, 0.55, 0.8, 1), "wiperRunning", active=False,
+              on_click=click("wiperOff"))])
     power = ui("Power", TOP_RIGHT, TOP_RIGHT, (-20, 164), (236, 54), children=[
         ui(f"Highlight{k + 1}", LEFT, LEFT, (4 + 78 * k, 0), (74, 54), colour=(1, 0.85, 0.2, 1),
            id=f"power{k + 1}Highlight", active=(k == 0)) for k in range(3)])
     steering = ui("InputChoice", TOP_LEFT, TOP_LEFT, (20, 146), (240, 46), children=[
-        button("Wheel", LEFT, LEFT, (0, 0), (76, 46), "WHEEL", click("Steering"), colour=GREY, font=16),
-        button("Buttons", CENTRE, CENTRE, (0, 0), (76, 46), "BUTTONS", click("Touch"), colour=GREY, font=16),
-        button("Tilt", RIGHT, RIGHT, (0, 0), (76, 46), "TILT", click("Titlt3"), colour=GREY, font=16)])
+        button("Wheel", LEFT, LEFT, (0, 0), (76, 46), "WHEEL", click("Steering"), colour=GREY,
+               font=16),
+        button("Buttons", CENTRE, CENTRE, (0, 0), (76, 46), "BUTTONS", click("Touch"), colour=GREY,
+               font=16),
+        button("Tilt", RIGHT, RIGHT, (0, 0), (76, 46), "TILT", click("Titlt3"), colour=GREY,
+               font=16)])
     return [belt, gear, indicators, lights, horn, wipers, power, steering]
 
 
 def vehicle_canvas():
+    pad = (1, 1, 1, 0.35)
     controls = full_screen("DrivingControls", id="drivingControls", active=False, children=[
-        button("Left", BOTTOM_LEFT, BOTTOM_LEFT, (40, -40), (120, 120), "<", None, colour=(1, 1, 1, 0.35), font=48),
-        button("Right", BOTTOM_LEFT, BOTTOM_LEFT, (180, -40), (120, 120), ">", None, colour=(1, 1, 1, 0.35), font=48),
-        button("Brake", BOTTOM_RIGHT, BOTTOM_RIGHT, (-190, -40), (120, 110), "BRAKE", None, colour=(0.8, 0.2, 0.15, 0.6), font=22),
-        button("Gas", BOTTOM_RIGHT, BOTTOM_RIGHT, (-40, -40), (120, 160), "GAS", None, colour=(0.2, 0.7, 0.25, 0.6), font=26)])
+        button("Left", BOTTOM_LEFT, BOTTOM_LEFT, (40, -40), (120, 120), "<", None, colour=pad,
+               font=48),
+        button("Right", BOTTOM_LEFT, BOTTOM_LEFT, (180, -40), (120, 120), ">", None, colour=pad,
+               font=48),
+        button("Brake", BOTTOM_RIGHT, BOTTOM_RIGHT, (-190, -40), (120, 110), "BRAKE", None,
+               colour=(0.8, 0.2, 0.15, 0.6), font=22),
+        button("Gas", BOTTOM_RIGHT, BOTTOM_RIGHT, (-40, -40), (120, 160), "GAS", None,
+               colour=(0.2, 0.7, 0.25, 0.6), font=26)])
     return full_screen("VehicleCanvas", id="vehicleCanvas", children=[
         # First, so that the buttons are drawn over the mud.
-        full_screen("WindscreenMud", colour=(0.36, 0.25, 0.12, 0.6), id="windscreenMud", active=False),
-        button("Pause", TOP_LEFT, TOP_LEFT, (210, 18), (64, 56), "II", click("Pause"), colour=GREY, font=28),
-        button("GetOut", LEFT, LEFT, (20, -40), (150, 62), "GET OUT", click("CarExit", "#character", "Man"),
-               colour=(0.2, 0.55, 0.8, 1), font=24, id="getOut"),
-        button("EngineButton", BOTTOM, BOTTOM, (0, -40), (240, 70), "START ENGINE", click("engin"), colour=(0.75, 0.15, 0.1, 1),
-               font=26, id="engineButton"),
+        full_screen("WindscreenMud", colour=(0.36, 0.25, 0.12, 0.6), id="windscreenMud",
+                    active=False),
+        button("Pause", TOP_LEFT, TOP_LEFT, (210, 18), (64, 56), "II", click("Pause"), colour=GREY,
+               font=28),
+        button("GetOut", LEFT, LEFT, (20, -40), (150, 62), "GET OUT",
+               click("CarExit", "#character", "Man"), colour=(0.2, 0.55, 0.8, 1), font=24,
+               id="getOut"),
+        button("EngineButton", BOTTOM, BOTTOM, (0, -40), (240, 70), "START ENGINE", click("engin"),
+               colour=(0.75, 0.15, 0.1, 1), font=26, id="engineButton"),
         controls] + cockpit())
 
 
 def on_foot_canvases():
-    stick = ui("WalkStick", BOTTOM_LEFT, BOTTOM_LEFT, (50, -50), (180, 180), colour=(1, 1, 1, 0.25), children=[
-        ui("Knob", CENTRE, CENTRE, (0, 0), (70, 70), colour=(1, 1, 1, 0.6))])
+    stick = ui("WalkStick", BOTTOM_LEFT, BOTTOM_LEFT, (50, -50), (180, 180),
+               colour=(1, 1, 1, 0.25), children=[
+                   ui("Knob", CENTRE, CENTRE, (0, 0), (70, 70), colour=(1, 1, 1, 0.6))])
     canvas = full_screen("OnFootCanvas", id="onFootCanvas", active=False, children=[
         stick,
-        button("GetIn", LEFT, LEFT, (20, -40), (150, 62), "GET IN", click("CarEnter", "#character", "Man"),
-               colour=(0.2, 0.7, 0.3, 1), font=24, id="getIn", active=False),
-        button("Pause", TOP_LEFT, TOP_LEFT, (210, 18), (64, 56), "II", click("pause", "#character", "Man"), colour=GREY,
-               font=28)])
+        button("GetIn", LEFT, LEFT, (20, -40), (150, 62), "GET IN",
+               click("CarEnter", "#character", "Man"), colour=(0.2, 0.7, 0.3, 1), font=24,
+               id="getIn", active=False),
+        button("Pause", TOP_LEFT, TOP_LEFT, (210, 18), (64, 56), "II",
+               click("pause", "#character", "Man"), colour=GREY, font=28)])
     hints = full_screen("OnFootHints", id="onFootHints", active=False, children=[
         ui("Hint", BOTTOM, BOTTOM, (0, -40), (620, 46), colour=(0, 0, 0, 0.5),
            text="Walk up to the driver's door to get back in", font=22)])
@@ -150,34 +187,43 @@ def loading_panel(name, id):
 
 
 def panels():
-    complete = full_screen("CompletePanel", colour=(0, 0, 0, 0.6), id="completePanel", active=False,
+    shade = (0, 0, 0, 0.6)
+    complete = full_screen("CompletePanel", colour=shade, id="completePanel", active=False,
                            extra=[{"type": "coinspass"}], children=[box([
                                title("DELIVERED!"),
-                               label("TimeCaption", TOP, TOP, (-90, 100), (200, 36), "TIME", font=24),
-                               label("Time", TOP, TOP, (90, 100), (200, 36), "0.00s", font=30, id="completeTime"),
-                               label("Reward", TOP, TOP, (0, 150), (400, 36), "+1000 COINS", font=28,
-                                     colour=(1.0, 0.85, 0.3)),
+                               label("TimeCaption", TOP, TOP, (-90, 100), (200, 36), "TIME",
+                                     font=24),
+                               label("Time", TOP, TOP, (90, 100), (200, 36), "0.00s", font=30,
+                                     id="completeTime"),
+                               label("Reward", TOP, TOP, (0, 150), (400, 36), "+1000 COINS",
+                                     font=28, colour=(1.0, 0.85, 0.3)),
                                centred_button("Next", 210, "NEXT LEVEL", click("Next")),
-                               centred_button("Restart", 280, "RESTART", click("Restartbus"), colour=GREY),
-                               centred_button("Home", 350, "HOME", click("Home"), colour=GREY)], size=(560, 440))])
-    fail = full_screen("FailPanel", colour=(0.2, 0, 0, 0.6), id="failPanel", active=False, children=[box([
-        title("MISSION FAILED", colour=(1.0, 0.4, 0.3)),
-        label("TimeCaption", TOP, TOP, (-90, 110), (200, 36), "TIME", font=24),
-        label("Time", TOP, TOP, (90, 110), (200, 36), "0.00s", font=30, id="failTime"),
-        centred_button("Restart", 200, "RESTART", click("Restartbus")),
-        centred_button("Home", 280, "HOME", click("Home"), colour=GREY)], size=(560, 380))])
-    pause = full_screen("PausePanel", colour=(0, 0, 0, 0.6), id="pausePanel", active=False, children=[box([
-        title("PAUSED")] + volume_rows("pause", "#levelController", "Gameplay") + [
-        centred_button("Resume", 210, "RESUME", click("Resume")),
-        centred_button("Restart", 280, "RESTART", click("Restartbus"), colour=GREY),
-        centred_button("Home", 350, "HOME", click("Home"), colour=GREY)], size=(560, 440))])
+                               centred_button("Restart", 280, "RESTART", click("Restartbus"),
+                                              colour=GREY),
+                               centred_button("Home", 350, "HOME", click("Home"), colour=GREY)],
+                               size=(560, 440))])
+    fail = full_screen("FailPanel", colour=(0.2, 0, 0, 0.6), id="failPanel", active=False,
+                       children=[box([
+                           title("MISSION FAILED", colour=(1.0, 0.4, 0.3)),
+                           label("TimeCaption", TOP, TOP, (-90, 110), (200, 36), "TIME", font=24),
+                           label("Time", TOP, TOP, (90, 110), (200, 36), "0.00s", font=30,
+                                 id="failTime"),
+                           centred_button("Restart", 200, "RESTART", click("Restartbus")),
+                           centred_button("Home", 280, "HOME", click("Home"), colour=GREY)],
+                           size=(560, 380))])
+    pause = full_screen("PausePanel", colour=shade, id="pausePanel", active=False, children=[box(
+        [title("PAUSED")] + volume_rows("pause", "#levelController", "Gameplay") + [
+            centred_button("Resume", 210, "RESUME", click("Resume")),
+            centred_button("Restart", 280, "RESTART", click("Restartbus"), colour=GREY),
+            centred_button("Home", 350, "HOME", click("Home"), colour=GREY)], size=(560, 440))])
     man = ("#character", "Man")
-    on_foot_pause = full_screen("OnFootPausePanel", colour=(0, 0, 0, 0.6), id="onFootPausePanel", active=False,
-                                children=[box([title("PAUSED")] + volume_rows("onFoot", *man) + [
-                                    centred_button("Resume", 210, "RESUME", click("RESUME", *man)),
-                                    centred_button("Restart", 280, "RESTART", click("restart", *man), colour=GREY),
-                                    centred_button("Home", 350, "HOME", click("HOME", *man), colour=GREY)],
-                                    size=(560, 440))])
+    on_foot_pause = full_screen("OnFootPausePanel", colour=shade, id="onFootPausePanel",
+                                active=False, children=[box(
+        [title("PAUSED")] + volume_rows("onFoot", *man) + [
+            centred_button("Resume", 210, "RESUME", click("RESUME", *man)),
+            centred_button("Restart", 280, "RESTART", click("restart", *man), colour=GREY),
+            centred_button("Home", 350, "HOME", click("HOME", *man), colour=GREY)],
+        size=(560, 440))])
     return obj("Panels", children=[
         full_screen("MissionFlash", colour=(1, 1, 1, 0.15), id="missionFlash", active=False),
         complete, fail, pause, on_foot_pause,

@@ -3,31 +3,29 @@ level."""
 
 import math
 
+from . import LayoutError
 from .geometry import r3
 from .layout import (ATTACH_AHEAD, CAR_VOLUME_MARGIN, EXIT_BESIDE, HITCH_OFFSET, TOW_BALL_BEHIND,
                      TOW_EYE_AHEAD, TOW_HEIGHT, WHEEL_SUSPENSION)
 from .objects import GREY, button, click, keyframes, mesh, obj, part, ui
+from .slots import SPARKLE_SLOTS
 
 
 def vehicle(i, v):
     """Vehicle i of the garage: its body, wheels, "Car" volume, exit marker, wipers,
     head-light beams and trolley hitch. It waits, switched off, until the level controller
     picks it."""
-    axles, radius, width = v["wheels"]
+    axles, radius, width = v.wheels.axles, v.wheels.radius, v.wheels.width
     half_width = abs(axles[0][0]) + width / 2
-    size, centre_y = v["collider"]
-    children = []
-    for p in v["body"]:
-        name, pos, scale, colour, rot = p[:5]
-        shape = p[5] if len(p) > 5 else "box"
-        children.append(part(name, pos, scale, colour, rot=rot, shape=shape))
+    size, centre_y = v.collider
+    children = [part(p.name, p.pos, p.size, p.colour, rot=p.rot, shape=p.shape) for p in v.body]
     wheel_refs = []
     for axle, (x, y, z) in enumerate(axles):
         for side, sx in (("L", x), ("R", -x)):
             name = f"Wheel{axle}{side}"
             wheel_refs.append("./" + name)
-            children.append(wheel(name, (sx, y, z), radius, width, v["wheel"], steer=axle < v["steer"],
-                                  drive=True))
+            children.append(wheel(name, (sx, y, z), radius, width, v.wheel,
+                                  steer=axle < v.steer, drive=True))
     length = size[2]
     children.append(obj("CarVolume", tag="Car", comps=[{
         "type": "BoxCollider", "isTrigger": True,
@@ -35,29 +33,14 @@ def vehicle(i, v):
         "center": [0, 1.5, 0]}]))
     # What the roadside coin pick-ups answer to.
     children.append(obj("PickupSensor", tag="alid", comps=[{
-        "type": "BoxCollider", "isTrigger": True, "size": r3((2 * half_width, 2.0, length)), "center": [0, 1.0, 0]}]))
+        "type": "BoxCollider", "isTrigger": True, "size": r3((2 * half_width, 2.0, length)),
+        "center": [0, 1.0, 0]}]))
     exit_x = -(half_width + EXIT_BESIDE)
-    children.append(obj("ExitPoint", id=f"exit{i}", pos=(exit_x, 0.3, v["cab_z"])))
-    children.append(part("GetInRing", (exit_x, 0.04, v["cab_z"]), (1.4, 0.04, 1.4),
-                         (1.0, 0.85, 0.2, 0.8), shape="cylinder", id=f"getInRing{i}", active=False))
-    # Wipers on the windscreen's outer face, along its lower edge (the glass may lean back).
-    (wx, wy, wz), (ww, wh, wd), tilt = v["windscreen"]
-    blade = ww * 0.42
-    edge_y, edge_z = -wh / 2 + 0.06, wd / 2 + 0.03
-    a = math.radians(tilt)
-    lower = (wx, wy + edge_y * math.cos(a) - edge_z * math.sin(a), wz + edge_y * math.sin(a) + edge_z * math.cos(a))
-    resting = [part(f"Blade{s}", (sx * ww * 0.22, 0, 0), (blade, 0.04, 0.03), (0.05, 0.05, 0.05))
-               for s, sx in (("L", -1), ("R", 1))]
-    sweeping = []
-    for s, sx in (("L", -1), ("R", 1)):
-        pivot_x = sx * ww * 0.22 - blade / 2
-        sweeping.append(obj(f"Pivot{s}", pos=(pivot_x, 0, 0), comps=[
-            keyframes([0, 0.6, 1.2], rotations=[(0, 0, 0), (0, 0, 95), (0, 0, 0)], loop=True)],
-            children=[part("Blade", (blade / 2, 0, 0), (blade, 0.04, 0.03), (0.05, 0.05, 0.05))]))
-    children.append(obj("WipersResting", id=f"wiperOff{i}", pos=lower, rot=(tilt, 0, 0),
-                        children=resting))
-    children.append(obj("WipersMoving", id=f"wiperOn{i}", active=False, pos=lower,
-                        rot=(tilt, 0, 0), children=sweeping))
+    children.append(obj("ExitPoint", id=f"exit{i}", pos=(exit_x, 0.3, v.cab_z)))
+    children.append(part("GetInRing", (exit_x, 0.04, v.cab_z), (1.4, 0.04, 1.4),
+                         (1.0, 0.85, 0.2, 0.8), shape="cylinder", id=f"getInRing{i}",
+                         active=False))
+    children += wipers(i, v.windscreen)
     front = length / 2
     children.append(obj("HeadlightBeams", id=f"beam{i}", active=False, children=[
         part(f"Beam{s}", (sx * (half_width - 0.35), centre_y - 0.3, front + 4.0), (0.9, 0.5, 8.0),
@@ -66,21 +49,45 @@ def vehicle(i, v):
     children.append(delivery_sparkles(i, length))
     children.append(power_buttons(i))
     children += hitch(v)
-    return obj(f"Vehicle{i}_{v['name']}", id=f"vehicle{i}", tag="Player", active=False,
+    return obj(f"Vehicle{i}_{v.name}", id=f"vehicle{i}", tag="Player", active=False,
                pos=(0, 0.3, -300 + 12 * i), comps=[
-                   {"type": "RigidBody", "mass": v["mass"], "centerOfMass": [0, v["centre_of_mass"], 0]},
+                   {"type": "RigidBody", "mass": v.mass, "centerOfMass": [0, v.centre_of_mass, 0]},
                    {"type": "BoxCollider", "size": r3(size), "center": [0, centre_y, 0]},
                    dict({"type": "VehicleController", "engineRunning": True, "wheels": wheel_refs},
-                        **v["engine"]),
+                        **v.engine),
                    {"type": "Player", "particalsmud": [f"#mudSpray{i}"],
-                    "PARTICLS": [f"#sparkles{i}_{k}" for k in range(DELIVERY_SLOTS)],
+                    "PARTICLS": [f"#sparkles{i}_{k}" for k in range(SPARKLE_SLOTS.index)],
                     "trolley": "#trolley", "light": f"#beam{i}", "cointext": "#coinCount"}],
                children=children)
 
 
+def wipers(i, windscreen):
+    """The resting and the moving wipers on the windscreen's outer face, along its lower edge
+    (the glass may lean back)."""
+    (wx, wy, wz), (ww, wh, wd) = windscreen.pos, windscreen.size
+    tilt = windscreen.rot[0] if windscreen.rot else 0
+    blade = ww * 0.42
+    edge_y, edge_z = -wh / 2 + 0.06, wd / 2 + 0.03
+    a = math.radians(tilt)
+    lower = (wx, wy + edge_y * math.cos(a) - edge_z * math.sin(a),
+             wz + edge_y * math.sin(a) + edge_z * math.cos(a))
+    resting = [part(f"Blade{s}", (sx * ww * 0.22, 0, 0), (blade, 0.04, 0.03), (0.05, 0.05, 0.05))
+               for s, sx in (("L", -1), ("R", 1))]
+    sweeping = []
+    for s, sx in (("L", -1), ("R", 1)):
+        pivot_x = sx * ww * 0.22 - blade / 2
+        sweeping.append(obj(f"Pivot{s}", pos=(pivot_x, 0, 0), comps=[
+            keyframes([0, 0.6, 1.2], rotations=[(0, 0, 0), (0, 0, 95), (0, 0, 0)], loop=True)],
+            children=[part("Blade", (blade / 2, 0, 0), (blade, 0.04, 0.03), (0.05, 0.05, 0.05))]))
+    return [obj("WipersResting", id=f"wiperOff{i}", pos=lower, rot=(tilt, 0, 0), children=resting),
+            obj("WipersMoving", id=f"wiperOn{i}", active=False, pos=lower, rot=(tilt, 0, 0),
+                children=sweeping)]
+
+
 def wheel(name, pos, radius, width, tuning, steer, drive):
     """A braked wheel with the common suspension and this vehicle's tuning of it."""
-    fields = {"type": "VehicleWheel", "radius": radius, "steer": steer, "drive": drive, "brake": True}
+    fields = {"type": "VehicleWheel", "radius": radius, "steer": steer, "drive": drive,
+              "brake": True}
     fields.update(WHEEL_SUSPENSION)
     fields.update(tuning)
     return obj(name, pos=pos, rot=(0, 0, 90), scale=(2 * radius, width, 2 * radius),
@@ -90,11 +97,10 @@ def wheel(name, pos, radius, width, tuning, steer, drive):
 def tail_of(v):
     """How far the vehicle's body reaches behind its centre, m (negative)."""
     ends = []
-    for p in v["body"]:
-        _, (_, _, z), scale, _, rot = p[:5]
-        depth = scale[1] if rot and rot[0] == 90 else scale[2]  # a part laid along the vehicle
-        ends.append(z - depth / 2)
-    return min(ends + [-v["collider"][0][2] / 2])
+    for p in v.body:
+        depth = p.size[1] if p.rot and p.rot[0] == 90 else p.size[2]  # laid along the vehicle
+        ends.append(p.pos[2] - depth / 2)
+    return min(ends + [-v.collider[0][2] / 2])
 
 
 HITCH_RISE = 0.1  # m above the vehicle's origin, where the hitch drops the trolley onto its wheels
@@ -111,7 +117,7 @@ def hitch(v):
     ball = tail_of(v) - TOW_BALL_BEHIND
     gap = ATTACH_AHEAD + ball - TOW_EYE_AHEAD  # ball to eye, the vehicle on the attach marker
     if gap < 0.2:
-        raise SystemExit(f"{v['name']}: too long to park {ATTACH_AHEAD} m ahead of the trolley")
+        raise LayoutError(f"{v.name}: too long to park {ATTACH_AHEAD} m ahead of the trolley")
     at = ball - TOW_EYE_AHEAD - HITCH_OFFSET
     ball_y = HITCH_RISE + TOW_HEIGHT
     ahead = 0.2
@@ -126,9 +132,8 @@ def hitch(v):
     ]
 
 
-DELIVERY_SLOTS = 7  # the mission rules show one slot per level at the destination
-SPARKLE_COLOURS = [(1, 0.85, 0.2), (0.4, 0.9, 1), (1, 0.5, 0.2), (0.6, 1, 0.5), (1, 0.4, 0.8), (0.9, 0.9, 1),
-                   (1, 0.7, 0.3)]
+SPARKLE_COLOURS = [(1, 0.85, 0.2), (0.4, 0.9, 1), (1, 0.5, 0.2), (0.6, 1, 0.5), (1, 0.4, 0.8),
+                   (0.9, 0.9, 1), (1, 0.7, 0.3)]
 
 
 def mud_spray(i, half_width, rear_axle, radius):
@@ -148,7 +153,7 @@ def mud_spray(i, half_width, rear_axle, radius):
 def delivery_sparkles(i, length):
     """The sparkles over the vehicle at the destination, one set per delivery slot."""
     sets = []
-    for k in range(DELIVERY_SLOTS):
+    for k in range(SPARKLE_SLOTS.index):
         sparks = [obj(f"Spark{j}", scale=(0.25, 0.25, 0.25), comps=[
             mesh("sphere", SPARKLE_COLOURS[(k + j) % len(SPARKLE_COLOURS)]),
             keyframes([0, 1.0, 2.0], [((j - 2) * 0.6, 2.5, 0), ((j - 2) * 0.9, 5.0, length * 0.1),
@@ -167,20 +172,27 @@ def power_buttons(i):
         for k, handler in enumerate(["OneX", "Twox", "Threex"])])
 
 
-# === the trolley and its cargo ========================================================================
+# === the trolley and its cargo ====================================================================
 
 CARGO = [  # saman: what each level loads
     ("Crates", [part(f"Crate{k}", (x, 1.25, z), (0.7, 0.6, 0.7), (0.62, 0.45, 0.22))
-                for k, (x, z) in enumerate([(-0.4, 0.8), (0.4, 0.8), (-0.4, -0.1), (0.4, -0.1), (0, -0.9)])]),
-    ("Barrels", [part(f"Barrel{k}", (x, 1.3, z), (0.6, 0.8, 0.6), (0.15, 0.3, 0.55), shape="cylinder")
-                 for k, (x, z) in enumerate([(-0.45, 0.9), (0.45, 0.9), (-0.45, 0), (0.45, 0), (0, -0.9)])]),
-    ("Logs", [part(f"Log{k}", (x, y, 0), (0.5, 2.8, 0.5), (0.5, 0.33, 0.18), rot=(90, 0, 0), shape="cylinder")
-              for k, (x, y) in enumerate([(-0.5, 1.2), (0, 1.2), (0.5, 1.2), (-0.25, 1.65), (0.25, 1.65)])]),
-    ("Pipes", [part(f"Pipe{k}", (x, y, 0), (0.3, 2.9, 0.3), (0.55, 0.58, 0.6), rot=(90, 0, 0), shape="cylinder")
-               for k, (x, y) in enumerate([(-0.6, 1.1), (-0.3, 1.1), (0, 1.1), (0.3, 1.1), (0.6, 1.1),
-                                          (-0.15, 1.38), (0.15, 1.38)])]),
+                for k, (x, z) in enumerate([(-0.4, 0.8), (0.4, 0.8), (-0.4, -0.1), (0.4, -0.1),
+                                            (0, -0.9)])]),
+    ("Barrels", [part(f"Barrel{k}", (x, 1.3, z), (0.6, 0.8, 0.6), (0.15, 0.3, 0.55),
+                      shape="cylinder")
+                 for k, (x, z) in enumerate([(-0.45, 0.9), (0.45, 0.9), (-0.45, 0), (0.45, 0),
+                                             (0, -0.9)])]),
+    ("Logs", [part(f"Log{k}", (x, y, 0), (0.5, 2.8, 0.5), (0.5, 0.33, 0.18), rot=(90, 0, 0),
+                   shape="cylinder")
+              for k, (x, y) in enumerate([(-0.5, 1.2), (0, 1.2), (0.5, 1.2), (-0.25, 1.65),
+                                          (0.25, 1.65)])]),
+    ("Pipes", [part(f"Pipe{k}", (x, y, 0), (0.3, 2.9, 0.3), (0.55, 0.58, 0.6), rot=(90, 0, 0),
+                    shape="cylinder")
+               for k, (x, y) in enumerate([(-0.6, 1.1), (-0.3, 1.1), (0, 1.1), (0.3, 1.1),
+                                           (0.6, 1.1), (-0.15, 1.38), (0.15, 1.38)])]),
     ("Generator", [part("Housing", (0, 1.5, 0), (1.5, 1.1, 2.4), (0.8, 0.7, 0.1)),
-                   part("Exhaust", (0.5, 2.3, -0.8), (0.15, 0.6, 0.15), (0.2, 0.2, 0.2), shape="cylinder"),
+                   part("Exhaust", (0.5, 2.3, -0.8), (0.15, 0.6, 0.15), (0.2, 0.2, 0.2),
+                        shape="cylinder"),
                    part("Panel", (0, 1.5, 1.21), (1.0, 0.6, 0.02), (0.15, 0.15, 0.15))]),
 ]
 
@@ -193,10 +205,12 @@ def trolley():
     """The cargo trolley: a two-wheeled trailer with the cargo of each level on its bed. It
     waits, kinematic, at the level's attach point; its tow eye answers to a vehicle's hitch,
     and its hinge takes hold on the hitch's vehicle once hitched."""
-    cargo = [obj(name, id=f"saman{i}", active=False, children=parts) for i, (name, parts) in enumerate(CARGO)]
+    cargo = [obj(name, id=f"saman{i}", active=False, children=parts)
+             for i, (name, parts) in enumerate(CARGO)]
     radius = TROLLEY_WHEEL["radius"]
-    wheels = [wheel(f"Wheel{side}", (x, radius, 0), radius, TROLLEY_WHEEL["width"], TROLLEY_WHEEL["tuning"],
-                    steer=False, drive=False) for side, x in (("L", -1.0), ("R", 1.0))]
+    wheels = [wheel(f"Wheel{side}", (x, radius, 0), radius, TROLLEY_WHEEL["width"],
+                    TROLLEY_WHEEL["tuning"], steer=False, drive=False)
+              for side, x in (("L", -1.0), ("R", 1.0))]
     bed_front = TROLLEY_LENGTH / 2
     return obj("Trolley", id="trolley", tag="trolley", pos=(0, 0, -300), comps=[
         {"type": "RigidBody", "mass": 700, "kinematic": True, "centerOfMass": [0, 0.45, 0.2]},

@@ -6,15 +6,17 @@ import math
 from .geometry import Lcg, ahead_of, hill_height, left_of, r3
 from .layout import (DELIVERY_TROLLEY, DELIVERY_VEHICLE, DEPOT_A, DEPOT_B, DEPOT_RADIUS, FLAT_BLEND,
                      GROUND_SIZE, ROAD_WIDTH, SHARED_PADS)
-from .levels import GEOMETRY, level_pads, marker
+from .levels import geometries, level_pads, marker
 from .objects import ARROW, WHITE, keyframes, mesh, obj, part
 
 
 def building(name, pos, size, colour, roof_colour, rot=None):
     """A solid building: walls that block, and a roof."""
-    return obj(name, pos=pos, rot=rot, comps=[{"type": "BoxCollider", "size": r3(size), "center": [0, size[1] / 2, 0]}],
+    return obj(name, pos=pos, rot=rot,
+               comps=[{"type": "BoxCollider", "size": r3(size), "center": [0, size[1] / 2, 0]}],
                children=[part("Walls", (0, size[1] / 2, 0), size, colour),
-                         part("Roof", (0, size[1] + 0.3, 0), (size[0] + 0.6, 0.6, size[2] + 0.6), roof_colour)])
+                         part("Roof", (0, size[1] + 0.3, 0), (size[0] + 0.6, 0.6, size[2] + 0.6),
+                              roof_colour)])
 
 
 def parking_bay(name, xzyaw, length):
@@ -32,93 +34,145 @@ def depot(name, centre, slot, shed_side, sign_colour, sign_id):
     ahead = ahead_of(vyaw, 10)
     side = left_of(vyaw, 14 * shed_side)
     shed_pos = (vx + side[0], 0, vz + side[1])
+    sign_pos = (vx + ahead[0] - side[0] * 0.5, 0, vz + ahead[1] - side[1] * 0.5)
     children = [
-        part("Yard", (cx, 0.012, cz), (2 * DEPOT_RADIUS - 6, 0.02, 2 * DEPOT_RADIUS - 6), (0.5, 0.47, 0.42), shape="cylinder"),
+        part("Yard", (cx, 0.012, cz), (2 * DEPOT_RADIUS - 6, 0.02, 2 * DEPOT_RADIUS - 6),
+             (0.5, 0.47, 0.42), shape="cylinder"),
         # Its long side runs along the parked vehicle.
-        building("Warehouse", shed_pos, (24, 9, 12), (0.6, 0.58, 0.52), (0.4, 0.2, 0.15), rot=(0, vyaw - 90, 0)),
+        building("Warehouse", shed_pos, (24, 9, 12), (0.6, 0.58, 0.52), (0.4, 0.2, 0.15),
+                 rot=(0, vyaw - 90, 0)),
         parking_bay("VehicleBayLines", DELIVERY_VEHICLE[slot], 10),
         parking_bay("TrolleyBayLines", DELIVERY_TROLLEY[slot], 4),
         marker("VehicleBay", f"vehicleBay{slot}", DELIVERY_VEHICLE[slot], 0.25),
         marker("TrolleyBay", f"trolleyBay{slot}", DELIVERY_TROLLEY[slot], 0.0),
-        obj("Sign", id=sign_id, pos=(vx + ahead[0] - side[0] * 0.5, 0, vz + ahead[1] - side[1] * 0.5), rot=(0, vyaw + 180, 0),
-            children=[part("PostL", (-2, 2, 0), (0.2, 4, 0.2), (0.3, 0.3, 0.3), shape="cylinder"),
-                      part("PostR", (2, 2, 0), (0.2, 4, 0.2), (0.3, 0.3, 0.3), shape="cylinder"),
-                      part("Board", (0, 4.2, 0), (5, 1.4, 0.15), sign_colour)]),
+        obj("Sign", id=sign_id, pos=sign_pos, rot=(0, vyaw + 180, 0), children=[
+            part("PostL", (-2, 2, 0), (0.2, 4, 0.2), (0.3, 0.3, 0.3), shape="cylinder"),
+            part("PostR", (2, 2, 0), (0.2, 4, 0.2), (0.3, 0.3, 0.3), shape="cylinder"),
+            part("Board", (0, 4.2, 0), (5, 1.4, 0.15), sign_colour)]),
     ]
-    roads = [g["path"] for g in GEOMETRY]
+    roads = [g.path for g in geometries()]
     for k in range(24):
         a = math.radians(15 * k)
         fx, fz = cx + math.sin(a) * (DEPOT_RADIUS - 2), cz + math.cos(a) * (DEPOT_RADIUS - 2)
         if any(road.distance_to(fx, fz) < ROAD_WIDTH for road in roads):
             continue  # the gate of a road
-        children.append(part(f"FencePost{k}", (fx, 0.8, fz), (0.25, 1.6, 0.25), (0.45, 0.32, 0.2), shape="cylinder"))
+        children.append(part(f"FencePost{k}", (fx, 0.8, fz), (0.25, 1.6, 0.25), (0.45, 0.32, 0.2),
+                             shape="cylinder"))
     return obj(name, children=children)
 
 
 def windmill():
     x, z, _ = SHARED_PADS[2]
+    turning = keyframes([0, 2, 4], rotations=[(0, 0, 0), (0, 0, 180), (0, 0, 360)], loop=True)
     return obj("Windmill", id="windmill", pos=(x, 0, z), children=[
         part("Tower", (0, 7, 0), (2.2, 14, 2.2), (0.85, 0.85, 0.82), shape="cylinder"),
         part("Cap", (0, 14.5, 0), (2.6, 1.4, 2.6), (0.5, 0.2, 0.15)),
-        obj("Rotor", pos=(0, 14.5, 1.5), comps=[keyframes([0, 2, 4], rotations=[(0, 0, 0), (0, 0, 180), (0, 0, 360)], loop=True)],
-            children=[part(f"Blade{k}", (0, 0, 0), (0.6, 9, 0.08), (0.9, 0.9, 0.88), rot=(0, 0, 45 + 90 * k))
+        obj("Rotor", pos=(0, 14.5, 1.5), comps=[turning],
+            children=[part(f"Blade{k}", (0, 0, 0), (0.6, 9, 0.08), (0.9, 0.9, 0.88),
+                           rot=(0, 0, 45 + 90 * k))
                       for k in range(4)])])
 
 
 def tractor():
     x, z, r = SHARED_PADS[3]
-    loop = [(x + r * 0.6 * math.sin(math.radians(a)), 0, z + r * 0.6 * math.cos(math.radians(a))) for a in range(0, 361, 45)]
+    loop = [(x + r * 0.6 * math.sin(math.radians(a)), 0, z + r * 0.6 * math.cos(math.radians(a)))
+            for a in range(0, 361, 45)]
     turns = [(0, (a + 90) % 360, 0) for a in range(0, 361, 45)]
     # Unwrap the headings so that the tractor turns the short way round each corner.
     for k in range(1, len(turns)):
         while turns[k][1] < turns[k - 1][1]:
             turns[k] = (0, turns[k][1] + 360, 0)
+    tyre = (0.08, 0.08, 0.08)
+    rounds = keyframes([k * 4.0 for k in range(len(loop))], loop, turns, loop=True)
     return obj("Tractor", id="tractor", children=[
-        part("Field", (x, 0.02, z), (2 * r - 4, 0.04, 2 * r - 4), (0.55, 0.45, 0.2), shape="cylinder"),
-        obj("Machine", comps=[keyframes([k * 4.0 for k in range(len(loop))], loop, turns, loop=True)], children=[
+        part("Field", (x, 0.02, z), (2 * r - 4, 0.04, 2 * r - 4), (0.55, 0.45, 0.2),
+             shape="cylinder"),
+        obj("Machine", comps=[rounds], children=[
             part("Body", (0, 1.2, 0), (1.6, 1.0, 3.0), (0.2, 0.55, 0.2)),
             part("Cab", (0, 2.2, -0.5), (1.4, 1.2, 1.4), (0.2, 0.55, 0.2)),
-            part("BigWheelL", (-0.9, 0.8, -0.8), (1.6, 0.4, 1.6), (0.08, 0.08, 0.08), rot=(0, 0, 90), shape="cylinder"),
-            part("BigWheelR", (0.9, 0.8, -0.8), (1.6, 0.4, 1.6), (0.08, 0.08, 0.08), rot=(0, 0, 90), shape="cylinder"),
-            part("FrontWheels", (0, 0.45, 1.0), (2.0, 0.9, 0.9), (0.08, 0.08, 0.08), shape="cylinder", rot=(0, 0, 90))])])
+            part("BigWheelL", (-0.9, 0.8, -0.8), (1.6, 0.4, 1.6), tyre, rot=(0, 0, 90),
+                 shape="cylinder"),
+            part("BigWheelR", (0.9, 0.8, -0.8), (1.6, 0.4, 1.6), tyre, rot=(0, 0, 90),
+                 shape="cylinder"),
+            part("FrontWheels", (0, 0.45, 1.0), (2.0, 0.9, 0.9), tyre, shape="cylinder",
+                 rot=(0, 0, 90))])])
 
 
 def flag():
     vx, vz, vyaw = DELIVERY_VEHICLE[1]
     side = left_of(vyaw, -12)
+    waving = keyframes([0, 0.8, 1.6], rotations=[(0, -12, 0), (0, 12, 0), (0, -12, 0)], loop=True)
     return obj("DepotFlag", id="depotFlag", pos=(vx + side[0], 0, vz + side[1]), children=[
         part("Pole", (0, 4, 0), (0.15, 8, 0.15), (0.8, 0.8, 0.8), shape="cylinder"),
-        obj("Cloth", pos=(0, 7.3, 0), comps=[keyframes([0, 0.8, 1.6], rotations=[(0, -12, 0), (0, 12, 0), (0, -12, 0)], loop=True)],
+        obj("Cloth", pos=(0, 7.3, 0), comps=[waving],
             children=[part("Flag", (0.9, 0, 0), (1.8, 1.1, 0.04), (0.1, 0.35, 0.8))])])
 
 
 def clouds(name, id, colour, height, count, seed, active):
     rng = Lcg(seed)
-    puffs = [part(f"Cloud{k}", (rng.uniform(-280, 280), height + rng.uniform(-8, 8), rng.uniform(-280, 280)),
-                  (rng.uniform(30, 60), rng.uniform(8, 14), rng.uniform(25, 45)), colour, shape="sphere")
+    puffs = [part(f"Cloud{k}", (rng.uniform(-280, 280), height + rng.uniform(-8, 8),
+                                rng.uniform(-280, 280)),
+                  (rng.uniform(30, 60), rng.uniform(8, 14), rng.uniform(25, 45)), colour,
+                  shape="sphere")
              for k in range(count)]
+    drift = keyframes([0, 60, 120], [(0, 0, 0), (40, 0, 15), (0, 0, 0)], loop=True)
     return obj(name, id=id, active=active, children=[
-        obj("Drift", comps=[keyframes([0, 60, 120], [(0, 0, 0), (40, 0, 15), (0, 0, 0)], loop=True)], children=puffs)])
+        obj("Drift", comps=[drift], children=puffs)])
 
 
 def streaks(name, id, colour, size, fall, seconds, count, seed, active):
-    """Rain or blown dust close to a camera: streaks that fall (or blow) through its view."""
-    rng = Lcg(seed)
-    bits = [part(f"Streak{k}", (rng.uniform(-7, 7), rng.uniform(-3, 3), rng.uniform(2, 14)), size, colour)
-            for k in range(count)]
-    return obj(name, id=id, active=active, children=[
-        obj("Fall", comps=[keyframes([0, seconds], [(-fall[0] / 2, -fall[1] / 2, 0), (fall[0] / 2, fall[1] / 2, 0)], loop=True)],
-            children=bits)])
+    """Rain or blown dust close to a camera: particles that fall (or blow) through its view,
+    each drawn `size` across and as long as its streak."""
+    speed = math.hypot(*fall) / seconds
+    return obj(name, id=id, active=active, pos=(0, 0, 8), comps=[{
+        "type": "ParticleEmitter", "count": count * 10, "lifetime": seconds,
+        "box": [14, 6, 12], "velocity": r3((fall[0] / seconds, fall[1] / seconds, 0)),
+        "size": min(size), "endSize": min(size), "color": r3(colour), "endColor": r3(colour),
+        "stretch": round(max(size) / speed, 4), "seed": seed}])
 
 
 def weather_near_camera(prefix, seed):
     """The three weathers as seen close up: pollen on a fine day, blown dust in the storm,
     rain streaks in the rain."""
     return [
-        streaks("Pollen", f"{prefix}Day", (1.0, 0.97, 0.75, 0.8), (0.06, 0.06, 0.06), (1.5, 0.6), 6.0, 14, seed, True),
-        streaks("BlowingDust", f"{prefix}Storm", (0.65, 0.52, 0.35, 0.6), (0.8, 0.05, 0.05), (16, -1), 0.8, 30, seed + 1, False),
-        streaks("Rain", f"{prefix}Rain", (0.7, 0.8, 0.95, 0.6), (0.02, 0.7, 0.02), (0.4, -8), 0.5, 40, seed + 2, False),
+        streaks("Pollen", f"{prefix}Day", (1.0, 0.97, 0.75, 0.8), (0.06, 0.06, 0.06), (1.5, 0.6),
+                6.0, 14, seed, True),
+        streaks("BlowingDust", f"{prefix}Storm", (0.65, 0.52, 0.35, 0.6), (0.8, 0.05, 0.05),
+                (16, -1), 0.8, 30, seed + 1, False),
+        streaks("Rain", f"{prefix}Rain", (0.7, 0.8, 0.95, 0.6), (0.02, 0.7, 0.02), (0.4, -8), 0.5,
+                40, seed + 2, False),
     ]
+
+
+def swallows():
+    circling = keyframes([0, 4, 8, 12],
+                         rotations=[(0, 0, 0), (0, 120, 0), (0, 240, 0), (0, 360, 0)], loop=True)
+    return obj("Swallows", id="groundDay", children=[
+        obj("Circle", pos=(DEPOT_A[0], 18, DEPOT_A[1]), comps=[circling],
+            children=[part(f"Swallow{k}", (math.sin(k) * 12, k % 3, math.cos(k) * 12),
+                           (0.6, 0.08, 0.3), (0.1, 0.1, 0.12))
+                      for k in range(6)])])
+
+
+def tumbleweeds():
+    """Across the flat yards of the depots, where nothing stands in their way."""
+    weeds = []
+    for k, (c, dz) in enumerate([(DEPOT_A, -18), (DEPOT_A, 20), (DEPOT_B, -16), (DEPOT_B, 14)]):
+        start, end = (c[0] - 25, 0.6, c[1] + dz), (c[0] + 25, 0.6, c[1] + dz + 6)
+        weeds.append(obj(f"Tumbleweed{k}", pos=start, comps=[
+            keyframes([0, 4], [start, end], [(0, 0, 0), (0, 0, -720)], loop=True)],
+            children=[part("Ball", (0, 0, 0), (1.2, 1.2, 1.2), (0.55, 0.45, 0.25),
+                           shape="sphere")]))
+    return obj("Tumbleweeds", id="groundStorm", active=False, children=weeds)
+
+
+def puddles():
+    places = [(DEPOT_A, -10, 8), (DEPOT_A, 12, -6), (DEPOT_B, 8, 10), (DEPOT_B, -12, -4),
+              (DEPOT_A, -2, -14), (DEPOT_B, 0, 16)]
+    return obj("Puddles", id="groundRain", active=False, children=[
+        part(f"Puddle{k}", (c[0] + dx, 0.05, c[1] + dz), (4 + k % 3, 0.02, 3),
+             (0.3, 0.38, 0.5, 0.8), shape="cylinder")
+        for k, (c, dx, dz) in enumerate(places)])
 
 
 def world():
@@ -131,7 +185,8 @@ def world():
         # Turns whichever sky the weather has put up.
         obj("SkyTurner", comps=[{"type": "skyBox", "rotationSpeed": 2, "repeatRate": 0.02}]),
         obj("Weather", children=[
-            obj("Sun", id="sunDay", pos=(220, 260, 420), scale=(40, 40, 40), comps=[mesh("sphere", (1.0, 0.95, 0.7))]),
+            obj("Sun", id="sunDay", pos=(220, 260, 420), scale=(40, 40, 40),
+                comps=[mesh("sphere", (1.0, 0.95, 0.7))]),
             obj("StormGlow", id="sunStorm", active=False, pos=(220, 160, 420), scale=(50, 50, 50),
                 comps=[mesh("sphere", (0.55, 0.45, 0.35))]),
             obj("RainGlow", id="sunRain", active=False, pos=(220, 200, 420), scale=(50, 50, 50),
@@ -139,22 +194,9 @@ def world():
             clouds("FairClouds", "skyDay", (1, 1, 1, 0.9), 120, 10, 101, True),
             clouds("StormClouds", "skyStorm", (0.28, 0.26, 0.25, 0.95), 75, 18, 102, False),
             clouds("RainClouds", "skyRain", (0.5, 0.52, 0.56, 0.95), 90, 16, 103, False),
-            obj("Swallows", id="groundDay", children=[
-                obj("Circle", pos=(DEPOT_A[0], 18, DEPOT_A[1]),
-                    comps=[keyframes([0, 4, 8, 12], rotations=[(0, 0, 0), (0, 120, 0), (0, 240, 0), (0, 360, 0)], loop=True)],
-                    children=[part(f"Swallow{k}", (math.sin(k) * 12, k % 3, math.cos(k) * 12), (0.6, 0.08, 0.3), (0.1, 0.1, 0.12))
-                              for k in range(6)])]),
-            # Across the flat yards of the depots, where nothing stands in their way.
-            obj("Tumbleweeds", id="groundStorm", active=False, children=[
-                obj(f"Tumbleweed{k}", pos=(c[0] - 25, 0.6, c[1] + dz), comps=[keyframes(
-                    [0, 4], [(c[0] - 25, 0.6, c[1] + dz), (c[0] + 25, 0.6, c[1] + dz + 6)], [(0, 0, 0), (0, 0, -720)],
-                    loop=True)],
-                    children=[part("Ball", (0, 0, 0), (1.2, 1.2, 1.2), (0.55, 0.45, 0.25), shape="sphere")])
-                for k, (c, dz) in enumerate([(DEPOT_A, -18), (DEPOT_A, 20), (DEPOT_B, -16), (DEPOT_B, 14)])]),
-            obj("Puddles", id="groundRain", active=False, children=[
-                part(f"Puddle{k}", (c[0] + dx, 0.05, c[1] + dz), (4 + k % 3, 0.02, 3), (0.3, 0.38, 0.5, 0.8), shape="cylinder")
-                for k, (c, dx, dz) in enumerate([(DEPOT_A, -10, 8), (DEPOT_A, 12, -6), (DEPOT_B, 8, 10),
-                                                  (DEPOT_B, -12, -4), (DEPOT_A, -2, -14), (DEPOT_B, 0, 16)])]),
+            swallows(),
+            tumbleweeds(),
+            puddles(),
         ]),
     ])
 
@@ -162,8 +204,8 @@ def world():
 def scenery():
     """The environment copied into the scene when it loads: trees and rocks on the hills,
     kept clear of every level's road and pads so that no level finds them in its way."""
-    roads = [g["path"] for g in GEOMETRY]
-    pads = SHARED_PADS + [p for g in GEOMETRY for p in level_pads(g)]
+    roads = [g.path for g in geometries()]
+    pads = SHARED_PADS + [p for g in geometries() for p in level_pads(g)]
     clear_of_road = ROAD_WIDTH / 2 + FLAT_BLEND + 4
     rng = Lcg(2024)
     items = []
@@ -182,25 +224,32 @@ def scenery():
                 continue
             y = hill_height(x, z) - 0.3
             turn = rng.uniform(0, 360)
-            if kind < 0.22:
-                items.append(obj(f"Tree{len(items)}", template="tree", pos=(x, y, z), rot=(0, turn, 0)))
-            elif kind < 0.36:
-                items.append(obj(f"Pine{len(items)}", template="pine", pos=(x, y, z), rot=(0, turn, 0)))
-            else:
-                items.append(obj(f"Rock{len(items)}", template="rock", pos=(x, y, z), rot=(0, turn, 0)))
-    return obj("Templates", active=False, children=[obj("Environment", id="environment", children=items)])
+            template = "tree" if kind < 0.22 else "pine" if kind < 0.36 else "rock"
+            items.append(obj(f"{template.capitalize()}{len(items)}", template=template,
+                             pos=(x, y, z), rot=(0, turn, 0)))
+    return obj("Templates", active=False, children=[
+        obj("Environment", id="environment", children=items)])
 
 
 TEMPLATES = {
-    "tree": obj("Tree", comps=[{"type": "CapsuleCollider", "radius": 0.35, "height": 5, "center": [0, 2.5, 0]}],
-                children=[part("Trunk", (0, 2, 0), (0.5, 4, 0.5), (0.4, 0.28, 0.16), shape="cylinder"),
-                          part("Crown", (0, 5.3, 0), (4.2, 3.8, 4.2), (0.22, 0.45, 0.18), shape="sphere")]),
-    "pine": obj("Pine", comps=[{"type": "CapsuleCollider", "radius": 0.3, "height": 6, "center": [0, 3, 0]}],
-                children=[part("Trunk", (0, 2.5, 0), (0.4, 5, 0.4), (0.35, 0.24, 0.14), shape="cylinder"),
-                          part("Lower", (0, 4, 0), (3.6, 3, 3.6), (0.12, 0.32, 0.16), shape="sphere"),
-                          part("Upper", (0, 6.3, 0), (2.2, 2.8, 2.2), (0.12, 0.34, 0.17), shape="sphere")]),
-    "rock": obj("Rock", comps=[{"type": "BoxCollider", "size": [2.4, 1.4, 2.0], "center": [0, 0.7, 0]}],
-                children=[part("Stone", (0, 0.6, 0), (3.0, 1.8, 2.5), (0.48, 0.46, 0.44), shape="sphere")]),
+    "tree": obj("Tree", comps=[{"type": "CapsuleCollider", "radius": 0.35, "height": 5,
+                                "center": [0, 2.5, 0]}],
+                children=[part("Trunk", (0, 2, 0), (0.5, 4, 0.5), (0.4, 0.28, 0.16),
+                               shape="cylinder"),
+                          part("Crown", (0, 5.3, 0), (4.2, 3.8, 4.2), (0.22, 0.45, 0.18),
+                               shape="sphere")]),
+    "pine": obj("Pine", comps=[{"type": "CapsuleCollider", "radius": 0.3, "height": 6,
+                                "center": [0, 3, 0]}],
+                children=[part("Trunk", (0, 2.5, 0), (0.4, 5, 0.4), (0.35, 0.24, 0.14),
+                               shape="cylinder"),
+                          part("Lower", (0, 4, 0), (3.6, 3, 3.6), (0.12, 0.32, 0.16),
+                               shape="sphere"),
+                          part("Upper", (0, 6.3, 0), (2.2, 2.8, 2.2), (0.12, 0.34, 0.17),
+                               shape="sphere")]),
+    "rock": obj("Rock", comps=[{"type": "BoxCollider", "size": [2.4, 1.4, 2.0],
+                                "center": [0, 0.7, 0]}],
+                children=[part("Stone", (0, 0.6, 0), (3.0, 1.8, 2.5), (0.48, 0.46, 0.44),
+                               shape="sphere")]),
     "arrow": obj("Arrow", children=[
         part("Shaft", (0, 0, -0.35), (0.45, 0.14, 1.3), ARROW),
         part("Head", (0, 0, 0.45), (0.9, 0.14, 0.9), ARROW, rot=(0, 45, 0))]),

@@ -2,20 +2,24 @@
 // log and the preference store.
 #include "app/driver/automation_driver.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cfloat>
 #include <climits>
 #include <cmath>
-#include <iostream>
+#include <optional>
+#include <utility>
 
 #include "app/driver/driver_command.h"
 #include "app/game_start.h"
 #include "app/driver/ref_resolver.h"
 #include "app/driver/value_reader.h"
+#include "app/window_runner.h"
 #include "engine/scene/internal/field_json.h"
 #include "engine/services/internal/prefs_store.h"
 #include "engine/core/log.h"
+#include "frontend/desktop.h"
 
 namespace mh::app {
 namespace {
@@ -68,6 +72,8 @@ std::string AutomationDriver::handle(std::string_view line) {
       throw DriverError(std::string("malformed JSON: ") + e.what());
     }
     return replyLine(true, tidyNumbers(dispatch(command)));
+  } catch (const GameFailed& e) {
+    return replyLine(false, {{"code", "failed"}, {"error", e.what()}});
   } catch (const DriverError& e) {
     return replyLine(false, {{"error", e.what()}});
   } catch (const std::exception& e) {
@@ -101,6 +107,7 @@ AutomationDriver::Reply AutomationDriver::dispatch(const json& command) {
        &AutomationDriver::ads},
       {"app", {"event"}, &AutomationDriver::app},
       {"log", {"since"}, &AutomationDriver::log},
+      {"screenshot", {"file"}, &AutomationDriver::screenshot},
       {"quit", {}, &AutomationDriver::quit},
   };
   if (!command.is_object()) {
@@ -220,6 +227,16 @@ AutomationDriver::Reply AutomationDriver::log(const Command& c) {
   return {{"value", lines}};
 }
 
+AutomationDriver::Reply AutomationDriver::screenshot(const Command& c) {
+  const std::string file = c.string("file");
+  if (!desktop_) throw DriverError("screenshot: there is no window (start the driver with --window)");
+  if (file.empty()) throw c.wrong("file", "a file name");
+  std::string error;
+  const auto size = desktop_->screenshot(file, error);
+  if (!size) throw DriverError("screenshot: " + error);
+  return {{"width", size->first}, {"height", size->second}};
+}
+
 AutomationDriver::Reply AutomationDriver::quit(const Command&) {
   quitting_ = true;
   return json::object();
@@ -236,13 +253,61 @@ AutomationDriver::Reply AutomationDriver::prefs(const Command& c) {
     if (c.has("value")) throw DriverError("prefs: \"value\" goes with \"set\", not \"get\"");
     return {{"value", type == "int" ? json(store.getInt(key)) : json(store.getFloat(key))}};
   }
-  if (type == "int") {
-    store.setInt(key, static_cast<int>(c.integer("value", INT_MIN, INT_MAX)));
-  } else {
-    store.setFloat(key, static_cast<float>(c.number("value", -FLT_MAX, FLT_MAX)));
+  const auto written =
+      type == "int" ? store.setInt(key, static_cast<int>(c.integer("value", INT_MIN, INT_MAX)))
+                    : store.setFloat(key, static_cast<float>(c.number("value", -FLT_MAX, FLT_MAX)));
+  switch (written.outcome) {
+    case engine::PrefsStore::Outcome::saved:
+      return json::object();
+    case engine::PrefsStore::Outcome::pending:
+      throw GameFailed("prefs: '" + log::excerpt(key) + "' is not on disk (" + written.reason +
+                       "); the game holds it in memory and saves it once the store can be written");
+    case engine::PrefsStore::Outcome::refused:
+      break;
   }
-  return json::object();
+  throw DriverError("prefs: " + written.reason);
 }
+
+namespace {
+
+// Lines of standard input, read without blocking the window: while none is waiting, the
+// window's events are taken every few milliseconds.
+class InputLines {
+ public:
+  explicit InputLines(frontend::Desktop* desktop) noexcept : desktop_(desktop) {}
+
+  /// The next line, or nothing at the end of input (or once the window was closed).
+  std::optional<std::string> next() {
+    while (true) {
+      if (const auto newline = buffer_.find('\n'); newline != std::string::npos) {
+        std::string line = buffer_.substr(0, newline);
+        buffer_.erase(0, newline + 1);
+        return line;
+      }
+      if (ended_) {
+        if (buffer_.empty()) return std::nullopt;
+        return std::exchange(buffer_, std::string());
+      }
+      if (desktop_) {
+        desktop_->window().pumpEvents();
+        if (desktop_->window().closed()) return std::nullopt;
+        pollfd p{STDIN_FILENO, POLLIN, 0};
+        if (poll(&p, 1, 20) <= 0) continue;
+      }
+      char chunk[65536];
+      const ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
+      if (n <= 0) ended_ = true;
+      else buffer_.append(chunk, static_cast<std::size_t>(n));
+    }
+  }
+
+ private:
+  frontend::Desktop* desktop_;
+  std::string buffer_;
+  bool ended_ = false;
+};
+
+}  // namespace
 
 int runAutomation(const Options& options) {
   // The replies own standard output: whatever else writes there goes to standard error.
@@ -257,16 +322,34 @@ int runAutomation(const Options& options) {
     std::fclose(replies);
     return 1;
   }
+  std::unique_ptr<frontend::Desktop> desktop;
+  if (options.window) {
+    std::string error;
+    desktop = frontend::Desktop::open(*game->engine, windowOptions(options), error);
+    if (!desktop) {
+      std::fprintf(stderr, "mudhaul: --window: %s\n", error.c_str());
+      std::fclose(replies);
+      return 1;
+    }
+    desktop->setDrawEachFrame(false);
+  }
   game->engine->runFrame();
+  if (desktop) desktop->redraw();
   AutomationDriver driver(*game->engine, game->ads.get());
-  std::string line;
-  while (!driver.quitting() && std::getline(std::cin, line)) {
-    const std::string reply = driver.handle(line);
+  driver.attachWindow(desktop.get());
+  InputLines input(desktop.get());
+  while (!driver.quitting()) {
+    const auto line = input.next();
+    if (!line) break;
+    const long long framesBefore = game->engine->frameCount();
+    const std::string reply = driver.handle(*line);
     std::fputs(reply.c_str(), replies);
     std::fputc('\n', replies);
     std::fflush(replies);
+    if (desktop && game->engine->frameCount() != framesBefore) desktop->redraw();
   }
   std::fclose(replies);
+  desktop.reset();
   return 0;
 }
 

@@ -4,7 +4,8 @@
 // frame, then reads one JSON command per line on standard input and answers each with one
 // JSON line on standard output, flushed: {"ok":true, ...} (with "value" where the command
 // reads something) or {"ok":false,"error":"..."}. A command that is answered with an error
-// changed nothing, and the driver reads on. End of input, or the quit command, ends the run
+// changed nothing, and the driver reads on; but a prefs set whose value did not reach the disk
+// answers {"ok":false,"code":"failed","error":"..."}, the value held in memory until it lands. End of input, or the quit command, ends the run
 // with status 0. Standard output carries the replies and nothing else; logs go to standard
 // error.
 //
@@ -15,7 +16,7 @@
 //   teleport {ref, to, rotation?, velocity?}         drive {ref, throttle?, brake?, steer?} |
 //   drive {ref, release}     autopilot {value}
 //   ads {fill|latency|requests|onScreen|close|reward}
-//   app {event}              log {since?}             quit {}
+//   app {event}              log {since?}             screenshot {file}        quit {}
 // Refs are described in ref_resolver.h, values in value_reader.h.
 
 #include <cstdio>
@@ -29,6 +30,10 @@
 #include "engine/sdk/internal/simulated_ad_network.h"
 #include "engine/physics/vehicle_controller.h"
 
+namespace mh::frontend {
+class Desktop;
+}
+
 namespace mh::app {
 
 class Autopilot;
@@ -40,6 +45,10 @@ class AutomationDriver {
   /// command answers that there is none). Both must outlive the driver.
   AutomationDriver(engine::Engine& engine, engine::SimulatedAdNetwork* ads) noexcept
       : engine_(engine), ads_(ads) {}
+
+  /// Gives the screenshot command the window to read (nullptr: there is none; it must
+  /// outlive the driver).
+  void attachWindow(frontend::Desktop* desktop) noexcept { desktop_ = desktop; }
 
   /// Carries out one command line and answers its reply line (without the newline).
   [[nodiscard]] std::string handle(std::string_view line);
@@ -71,16 +80,21 @@ class AutomationDriver {
   Reply autopilot(const Command& c);
   // The simulated ad network (automation_ads.cpp).
   Reply ads(const Command& c);
+  // The window (automation_driver.cpp).
+  Reply screenshot(const Command& c);
 
   engine::Engine& engine_;
   engine::SimulatedAdNetwork* ads_;
+  frontend::Desktop* desktop_ = nullptr;
   bool quitting_ = false;
   Handle<VehicleController> autopiloted_;  // the vehicle the autopilot drives, if any
   std::shared_ptr<Autopilot> autopilot_;   // its input source while it does
 };
 
-/// Starts the game as `options` say and runs the driver on standard input and output.
-/// Answers the process's exit status.
+/// Starts the game as `options` say and runs the driver on standard input and output; with
+/// `options.window`, in the desktop window, drawn after each command that ran frames (and
+/// closing the window ends the run as the end of input does). Answers the process's exit
+/// status.
 int runAutomation(const Options& options);
 
 }  // namespace mh::app

@@ -1,6 +1,8 @@
 #pragma once
 // The diagnostic log: standard error plus a ring buffer of recent lines that tools can read.
+// The last lines are also kept where a crash handler can read them (internal/log_tail.h).
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,5 +25,11 @@ void error(std::string_view text);
 [[nodiscard]] std::vector<Line> recent(double since = 0);
 /// When false, lines go only to the ring buffer (tests that expect errors stay quiet).
 void setEcho(bool toStandardError);
+
+/// The most bytes of outside text (a key, a path, a URL) that a message quotes.
+inline constexpr std::size_t kQuoteLimit = 200;
+/// `text` as a message quotes it: whole when it fits kQuoteLimit, else its first bytes (cut
+/// between characters) followed by "... (N bytes)".
+[[nodiscard]] std::string excerpt(std::string_view text);
 
 }  // namespace mh::log

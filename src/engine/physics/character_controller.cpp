@@ -91,6 +91,8 @@ void placeCharacter(ColliderState& state) {
   auto& ch = static_cast<CharacterController&>(*state.component);
   GameObject& o = ch.gameObject();
   const btVector3 centre = state.object->getWorldTransform().getOrigin();
+  state.stepFrom = o.position();
+  state.stepped = true;
   o.setPosition(fromBullet(centre - state.shapeFrame.getOrigin()));
   state.syncedVersion = o.transformVersion();
   ch.reportStep(state.walking, state.motor->onGround());

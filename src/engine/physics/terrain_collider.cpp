@@ -72,6 +72,8 @@ Vec2 TerrainCollider::spacing() const noexcept {
   return {size.x / cells, size.y / cells};
 }
 
+// The scene generator stands scenery on the same hills (tools/gameplay_scene/geometry.py): the
+// tests hold both to the heights of tests/assets/physics/terrain_heights.json.
 float TerrainCollider::generatedHeight(float x, float z) const noexcept {
   if (!(hillHeight > 0)) return 0;
   // Three octaves of noise, normalised to [0, 1).

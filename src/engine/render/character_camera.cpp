@@ -14,7 +14,9 @@ void CharacterCamera::describe(Describe<CharacterCamera>& d) {
       .field("height", &CharacterCamera::height)
       .field("lookHeight", &CharacterCamera::lookHeight)
       .field("followSpeed", &CharacterCamera::followSpeed);
+  describeCamera(d);
   d.check([](const CharacterCamera& c) -> std::string {
+    if (std::string shared = checkCamera(c); !shared.empty()) return shared;
     if (!(std::isfinite(c.distance) && c.distance >= 0)) return "distance: expected 0 m or more";
     if (!(std::isfinite(c.followSpeed) && c.followSpeed > 0)) return "followSpeed: expected above 0 (1/s)";
     return "";
@@ -26,7 +28,10 @@ void CharacterCamera::snap() {
     engine::followTarget(gameObject(), *t, distance, height, lookHeight, followSpeed, 0, true);
 }
 
-void CharacterCamera::onEnable() { snap(); }
+void CharacterCamera::onEnable() {
+  markActivated();
+  snap();
+}
 
 void CharacterCamera::onLateUpdate() {
   if (GameObject* t = target.get())

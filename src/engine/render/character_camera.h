@@ -3,7 +3,7 @@
 // onLateUpdate. It works while its object is active; switching it on puts it straight
 // behind the target.
 
-#include "engine/core/component.h"
+#include "engine/render/camera.h"
 #include "engine/core/handle.h"
 
 namespace mh {
@@ -11,7 +11,7 @@ namespace mh {
 class GameObject;
 template <class C> class Describe;
 
-class CharacterCamera final : public Component {
+class CharacterCamera final : public Camera {
  public:
   static void describe(Describe<CharacterCamera>& d);
 

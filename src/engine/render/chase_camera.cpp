@@ -14,7 +14,9 @@ void ChaseCamera::describe(Describe<ChaseCamera>& d) {
       .field("height", &ChaseCamera::height)
       .field("lookHeight", &ChaseCamera::lookHeight)
       .field("followSpeed", &ChaseCamera::followSpeed);
+  describeCamera(d);
   d.check([](const ChaseCamera& c) -> std::string {
+    if (std::string shared = checkCamera(c); !shared.empty()) return shared;
     if (!(std::isfinite(c.distance) && c.distance >= 0)) return "distance: expected 0 m or more";
     if (!(std::isfinite(c.followSpeed) && c.followSpeed > 0)) return "followSpeed: expected above 0 (1/s)";
     return "";
@@ -31,7 +33,10 @@ void ChaseCamera::snap() {
     engine::followTarget(gameObject(), t->gameObject(), distance, height, lookHeight, followSpeed, 0, true);
 }
 
-void ChaseCamera::onEnable() { snap(); }
+void ChaseCamera::onEnable() {
+  markActivated();
+  snap();
+}
 
 void ChaseCamera::onLateUpdate() {
   if (VehicleController* t = target_.get())

@@ -3,7 +3,7 @@
 // everything else has moved in the frame (onLateUpdate). It works while its object is active;
 // switching the object on (or setting a new target) puts it straight behind the target.
 
-#include "engine/core/component.h"
+#include "engine/render/camera.h"
 #include "engine/core/handle.h"
 #include "engine/physics/vehicle_controller.h"
 
@@ -11,7 +11,7 @@ namespace mh {
 
 template <class C> class Describe;
 
-class ChaseCamera final : public Component {
+class ChaseCamera final : public Camera {
  public:
   static void describe(Describe<ChaseCamera>& d);
 

@@ -1,5 +1,6 @@
 #pragma once
-// The component classes of this library: mesh renderers, the animator and the cameras.
+// The component classes of this library: mesh renderers, the animator, the cameras, lights
+// and particle emitters.
 
 namespace mh {
 

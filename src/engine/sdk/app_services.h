@@ -1,7 +1,7 @@
 #pragma once
 // The app-services SDK as the game sees it: a check of its dependencies, its default app
-// instance (getting it starts the SDK, crash reporting included), and the switch that makes
-// uncaught exceptions fatal crash reports. Reach the live one with appservices::service().
+// instance (getting it starts the SDK, which then collects the crash reports), and the switch
+// that makes uncaught exceptions fatal crash reports. Reach the live one with appservices::service().
 
 #include <functional>
 #include <string>
@@ -55,8 +55,8 @@ class AppServices {
   /// Checks, and fixes where it can, what the SDK needs, on a worker thread; `onDone` then
   /// runs on the main thread with the status, in a later frame.
   virtual void checkAndFixDependencies(std::function<void(DependencyStatus status)> onDone) = 0;
-  /// The default app instance. The first call starts the SDK: from then on a fatal signal
-  /// writes a crash report before the process dies.
+  /// The default app instance. The first call starts the SDK: from then on the crash reports
+  /// (written for any crash since the process started) are collected by it.
   virtual const AppInstance& defaultApp() = 0;
   /// When set, an uncaught exception is reported as a fatal crash (its type and message)
   /// rather than as the abort it ends in.

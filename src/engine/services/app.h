@@ -7,7 +7,10 @@
 namespace mh::app {
 
 /// Hands the URL, unchanged, to the desktop's URL handler as one argument (never through a
-/// shell). Headless runs only log it. Failures are logged and otherwise ignored.
+/// shell). Headless runs only log it. Only http, https and mailto links without control
+/// characters are opened (and recorded in openedUrls); anything else, such as a text starting
+/// with "-", is refused with one error and never reaches the handler. Failures are logged and
+/// otherwise ignored.
 void openUrl(const std::string& url);
 /// Asks the app to quit at the end of the frame.
 void quit();

@@ -1,7 +1,8 @@
 #pragma once
-// The preference store: 32-bit ints and floats under case-sensitive string keys. A key never
-// written reads 0. Reads come from memory; every write is stored durably before it returns
-// (a failed write is logged and kept in memory for the rest of the run).
+// The preference store: 32-bit ints and floats under case-sensitive string keys (at most 256
+// bytes; a longer key is refused and logged). A key never written reads 0. Reads come from
+// memory; a write is read back at once and stored durably before it returns, or, when the
+// disk cannot take it now, logged and saved by the engine as soon as it can.
 
 #include <string>
 #include <string_view>

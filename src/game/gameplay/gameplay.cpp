@@ -9,7 +9,6 @@
 
 #include "game/ads/ads_manager.h"
 #include "game/gameplay/man.h"
-#include "engine/audio/audio_listener.h"
 #include "engine/render/chase_camera.h"
 #include "engine/services/prefs.h"
 #include "engine/core/reflection.h"
@@ -251,12 +250,11 @@ void Gameplay::onCreate() {
 
 void Gameplay::onStart() {
   const int level = LevelSelection::LevelNo;
-  const int vehicle = VehicleSelectionN::_index;
   requestAd(&AdsManager::hideAllAdmobBanners);
   levels[level]->setActive(true);
-  players[vehicle]->setActive(true);
+  selectedPlayer().setActive(true);
   rcccamera->requireComponent<ChaseCamera>().setTarget(&selectedVehicle());
-  placeAtStart(level, vehicle);
+  placeAtStart(level);
   day();
   saved::runFirstRunSetup();
   if (level == 0) {
@@ -269,8 +267,8 @@ void Gameplay::onStart() {
   requestAd(&AdsManager::showAdMobBannerTopRight);
 }
 
-void Gameplay::placeAtStart(int level, int vehicle) {
-  placeAt(*players[vehicle], *startposition[level]);
+void Gameplay::placeAtStart(int level) {
+  placeAt(selectedPlayer(), *startposition[level]);
   placeAt(*TROLLY, *trollystart[level]);
   placeAt(*CRACTER, *MENSTPO[level]);
 }
@@ -308,7 +306,7 @@ void Gameplay::SKIP() {
   Skip->setActive(false);
   MUSIC[kIntroHidden]->setActive(true);
   chrcontroller->setActive(true);
-  players[VehicleSelectionN::_index]->setActive(true);
+  selectedPlayer().setActive(true);
   onFootCanvas().setActive(true);
   day();
 }
@@ -391,10 +389,6 @@ void Gameplay::requestAd(void (AdsManager::*request)()) {
   }
 }
 
-void Gameplay::restoreSoundVolume() {
-  audio::setListenerVolume(prefs::getFloat(saved::kVolume));
-}
-
 GameObject& Gameplay::onFootCanvas() const {
   if (!Man::instance) {
     throw SceneFault("Man.instance: the scene has no on-foot character");
@@ -402,8 +396,12 @@ GameObject& Gameplay::onFootCanvas() const {
   return *Man::instance->canves;
 }
 
+GameObject& Gameplay::selectedPlayer() const {
+  return *players[VehicleSelectionN::_index];
+}
+
 VehicleController& Gameplay::selectedVehicle() const {
-  return players[VehicleSelectionN::_index]->requireComponent<VehicleController>();
+  return selectedPlayer().requireComponent<VehicleController>();
 }
 
 }  // namespace mh

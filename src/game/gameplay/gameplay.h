@@ -37,6 +37,7 @@
 #include "engine/render/material.h"
 #include "engine/core/sequence.h"
 #include "engine/ui/slider.h"
+#include "game/gameplay/scene_slots.h"
 
 namespace mh {
 
@@ -134,6 +135,11 @@ class Gameplay final : public Component {
   void Touch();     ///< touch-button input; stores "MyControl" = 0
   void Titlt3();    ///< tilt input; stores "MobileControl" = 2
 
+  // --- the selected vehicle ----------------------------------------------------------------------
+  /// The vehicle chosen in the garage, `players[VehicleSelectionN::_index]`; a fault of the
+  /// scene when that slot is outside `players` or empty.
+  [[nodiscard]] GameObject& selectedPlayer() const;
+
   // --- the live controller -----------------------------------------------------------------------
   inline static Handle<Gameplay> instance;
 
@@ -147,24 +153,25 @@ class Gameplay final : public Component {
   static constexpr int kMusicOffIndicator = 0;  ///< `MUSIC`
   static constexpr int kIntroHidden = 1;        ///< `MUSIC`: off during the intro
   static constexpr int kPlayOnly = 2;           ///< `MUSIC`: off at completion and pause
-  static constexpr int kIntroAnimation = 0;     ///< `animations`
+  static constexpr int kIntroAnimation = scene_slots::kIntro;  ///< `animations`
   static constexpr int kDay = 0, kStorm = 1, kRain = 2;  ///< weather slots
 
   // --- scene data (designer fields, in this order) -----------------------------------------------
   // Arrays indexed by vehicle have one entry per vehicle of the garage, in garage order;
   // arrays indexed by level one entry per level (the length of `levels`). The other arrays
-  // are addressed by fixed slots, listed with each; the loader checks their lengths.
+  // are addressed by fixed slots, listed with each or in scene_slots.h; the loader checks
+  // their lengths.
   Slots<Handle<GameObject>> players;           ///< by vehicle: rigid body and vehicle controller
   Slots<Handle<GameObject>> levels;            ///< by level: the level's root object
-  Slots<Handle<GameObject>> cubes;             ///< 0, 2..11: switched off by the mission rules
+  Slots<Handle<GameObject>> cubes;             ///< switched off by the mission rules
   Slots<Handle<GameObject>> panels;            ///< 0 mission / leaving the vehicle, 1 completion,
                                                ///< 2 hidden at skip, 3 pause, 4 failure, 5 loading
   Slots<Handle<GameObject>> startposition;     ///< by level: where the vehicle starts
   Slots<Handle<GameObject>> endposition;       ///< 0, 1: the vehicle's markers at delivery
   Slots<Handle<GameObject>> attcheposition;    ///< 0..4: the vehicle's markers at the attach point
   Slots<Handle<GameObject>> TROLLYPOSITION;    ///< 0, 1: the trolley's markers at delivery
-  Slots<Handle<GameObject>> animations;        ///< 0 the level-0 intro; 1..19 cut-scene objects
-  Slots<Handle<GameObject>> pkpoint;           ///< 0..9: pick-up and drop points
+  Slots<Handle<GameObject>> animations;        ///< the intro and cut-scene objects
+  Slots<Handle<GameObject>> pkpoint;           ///< attach beacons and drop points
   Slots<Handle<GameObject>> saman;             ///< 0..4: cargo shown when loaded
   Slots<Handle<GameObject>> Arrows;            ///< 0..4: guide arrows to the attach point
   Slots<Handle<GameObject>> Arrows1;           ///< 0..4: guide arrows to the destination
@@ -181,7 +188,7 @@ class Gameplay final : public Component {
                                                ///< 2 off at completion and pause
   Slots<Handle<GameObject>> gomandog;          ///< designer reference; not read
   Slots<Handle<GameObject>> shashky;           ///< 0: switched on when the intro ends
-  Slots<Handle<GameObject>> wiperbutton;       ///< 0 idle, 1 prompt, 2 running
+  Slots<Handle<GameObject>> wiperbutton;       ///< the wiper buttons: idle, prompt, running
   Slots<Handle<GameObject>> DirectionalLight;  ///< by weather slot: lighting
   Slots<Handle<GameObject>> CarPart;           ///< by weather slot: scenery
   Slots<Handle<GameObject>> Manpart;           ///< by weather slot: scenery
@@ -219,15 +226,13 @@ class Gameplay final : public Component {
 
   /// Requests this of the live ad manager; nothing without one.
   static void requestAd(void (AdsManager::*request)());
-  /// The listener volume back to the saved sound volume.
-  static void restoreSoundVolume();
 
   /// The on-foot character's second canvas, switched around the intro.
   [[nodiscard]] GameObject& onFootCanvas() const;
   /// The vehicle controller of the selected vehicle.
   [[nodiscard]] VehicleController& selectedVehicle() const;
-  /// Vehicle, trolley and character at the level's start markers.
-  void placeAtStart(int level, int vehicle);
+  /// The selected vehicle, the trolley and the character at the level's start markers.
+  void placeAtStart(int level);
   /// Weather slot `w`: every weather object off, rain sound, sky `w`, slot `w`'s objects on.
   void applyWeather(int w);
   /// Every vehicle, active or not, gets this drag, 1/s.

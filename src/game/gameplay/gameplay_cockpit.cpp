@@ -3,6 +3,7 @@
 // completion timer and shows the driving controls, and the input choice, every handler only shows
 // and hides objects and plays sounds; none touches the vehicle's physics.
 #include "game/gameplay/gameplay.h"
+#include "game/gameplay/scene_slots.h"
 #include "game/gameplay/timer.h"
 #include "engine/services/prefs.h"
 #include "engine/core/reflection.h"
@@ -13,8 +14,9 @@
 namespace mh {
 namespace {
 
+using scene_slots::kWiperIdle, scene_slots::kWiperPrompt, scene_slots::kWiperRunning;
+
 constexpr double kWiperRun = 4;  // s the wipers sweep before the windscreen is clear
-constexpr int kWiperIdle = 0, kWiperPrompt = 1, kWiperRunning = 2;  // `wiperbutton`
 constexpr int kBeltOff = 0, kBeltOn = 1;                            // `setbelt`
 constexpr int kLeftIndicator = 2, kRightIndicator = 3;              // `INDICATUR`
 constexpr int kLightsOff = 7;                                       // `headlight`

@@ -77,7 +77,7 @@ Sequence Gameplay::ndly() {
 void Gameplay::Resume() {
   BG_SOUND->play();
   selectedVehicle().setEngineRunning(true);
-  restoreSoundVolume();
+  saved::restoreSoundVolume();
   requestAd(&AdsManager::showAdMobBannerTopRight);
   requestAd(&AdsManager::hideAdmobTopBanner);
   BG_SOUND->setVolume(musicslider->value());
@@ -102,7 +102,7 @@ void Gameplay::Home() {
 Sequence Gameplay::HDely() {
   requestAd(&AdsManager::showAdmobInterstitial);
   panels[kLoadingPanel]->setActive(true);
-  restoreSoundVolume();
+  saved::restoreSoundVolume();
   co_await wait(kLeaveDelay);
 
   if (!claimSceneLoad()) {
@@ -120,7 +120,7 @@ void Gameplay::Restartbus() {
 Sequence Gameplay::NDely() {
   requestAd(&AdsManager::showAdMobRectangleBannerBottomLeft);
   panels[kLoadingPanel]->setActive(true);
-  restoreSoundVolume();
+  saved::restoreSoundVolume();
   co_await wait(kLeaveDelay);
 
   if (!claimSceneLoad()) {
@@ -138,7 +138,7 @@ Sequence Gameplay::NDly() {
   requestAd(&AdsManager::showAdmobInterstitial);
   panels[kLoadingPanel]->setActive(true);
   requestAd(&AdsManager::showAdMobRectangleBannerBottomLeft);
-  restoreSoundVolume();
+  saved::restoreSoundVolume();
   co_await wait(kLeaveDelay);
 
   if (!claimSceneLoad()) {

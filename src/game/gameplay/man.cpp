@@ -4,7 +4,6 @@
 #include "game/gameplay/gameplay.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
-#include "engine/services/prefs.h"
 #include "engine/core/reflection.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/physics/rigid_body.h"
@@ -45,11 +44,7 @@ std::string checkMan(const Man& m) {
 
 /// The rigid body of the vehicle being driven.
 RigidBody& selectedVehicleBody(Gameplay& gameplay) {
-  return gameplay.players[VehicleSelectionN::_index]->requireComponent<RigidBody>();
-}
-
-void restoreListenerVolume() {
-  audio::setListenerVolume(prefs::getFloat(saved::kVolume));
+  return gameplay.selectedPlayer().requireComponent<RigidBody>();
 }
 
 }  // namespace
@@ -171,7 +166,7 @@ void Man::RESUME() {
     a->hideAdmobTopBanner();
     a->showAdMobBannerTopRight();
   }
-  restoreListenerVolume();
+  saved::restoreSoundVolume();
   Gameplay::instance->BG_SOUND->play();
 }
 
@@ -184,7 +179,7 @@ Sequence Man::dlly() {
   panels[kLoadingPanel]->setActive(true);
   if (AdsManager* a = liveAds()) a->showAdMobRectangleBannerBottomLeft();
   co_await wait(kLoadingBeforeLeaving);
-  restoreListenerVolume();
+  saved::restoreSoundVolume();
   scenes::load(scenes::activeBuildIndex());
 }
 
@@ -200,7 +195,7 @@ Sequence Man::DLLLY() {
     a->hideAdmobBottomLeftBanner();
   }
   co_await wait(kLoadingBeforeLeaving);
-  restoreListenerVolume();
+  saved::restoreSoundVolume();
   scenes::load(saved::kGameplayToMainMenu);
 }
 

@@ -19,7 +19,7 @@
 // The component sits on the object that carries the character controller, so that the
 // controller's trigger contacts reach it. The level controller (`Gameplay::instance`) must be
 // there whenever a view is switched or a pause menu step runs; the selected vehicle is
-// `Gameplay::players[VehicleSelectionN::_index]`.
+// `Gameplay::selectedPlayer()`.
 
 #include "engine/physics/collider.h"
 #include "engine/core/component.h"

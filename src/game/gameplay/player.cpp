@@ -6,6 +6,7 @@
 
 #include "game/gameplay/gameplay.h"
 #include "game/gameplay/man.h"
+#include "game/gameplay/scene_slots.h"
 #include "game/gameplay/timeeefail.h"
 #include "game/gameplay/timer.h"
 #include "engine/audio/audio_listener.h"
@@ -16,13 +17,12 @@
 #include "engine/physics/vehicle_controller.h"
 #include "game/shell/level_selection.h"
 #include "game/shell/saved_settings.h"
-#include "game/shell/vehicle_selection_n.h"
 
 namespace mh {
 namespace {
 
-constexpr int kBatAnimation = 4;                                    // `animations`
-constexpr int kWiperIdle = 0, kWiperPrompt = 1, kWiperRunning = 2;  // `wiperbutton`
+using scene_slots::kWiperIdle, scene_slots::kWiperPrompt, scene_slots::kWiperRunning;
+
 constexpr double kLastCoinShows = 2;  // s the coin group shows after the last coin
 
 bool scriptedLevel(int level) {
@@ -33,9 +33,6 @@ bool anyLevel(int) {
 }
 bool levelZero(int level) {
   return level == 0;
-}
-bool levelZeroOrOne(int level) {
-  return level == 0 || level == 1;
 }
 
 std::string checkPlayer(const Player& p) {
@@ -99,7 +96,7 @@ void Player::runFirstMatchingRule(GameObject& other, int level) {
       {"Coin", anyLevel, &Player::coinRule},
       {"BIRDS", scriptedLevel, &Player::cutSceneRule},
       {"BAT", levelZero, &Player::batRule},
-      {"GUP", levelZeroOrOne, &Player::windscreenRule},
+      {"GUP", muddyLevel, &Player::windscreenRule},
       {"Coinlast", anyLevel, &Player::lastCoinRule},
   };
   for (const Rule& rule : kRules) {
@@ -138,7 +135,7 @@ void Player::coinRule(GameObject& other, int) {
 }
 
 void Player::batRule(GameObject&, int) {
-  directory()->animations[kBatAnimation]->setActive(true);
+  directory()->animations[scene_slots::kBatCave]->setActive(true);
 }
 
 void Player::windscreenRule(GameObject&, int) {
@@ -243,7 +240,7 @@ Handle<Gameplay> Player::directory() {
 }
 
 GameObject& Player::selectedVehicle() {
-  return *directory()->players[VehicleSelectionN::_index];
+  return directory()->selectedPlayer();
 }
 
 VehicleController& Player::selectedController() {

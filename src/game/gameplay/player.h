@@ -15,7 +15,7 @@
 // Which vehicle each write reaches:
 //   - drag at a halt or release: the rigid body on this component's object ("own body");
 //   - engine on and off, kinematic parking, markers, mud drag: the selected vehicle
-//     `Gameplay::players[VehicleSelectionN::_index]`;
+//     `Gameplay::selectedPlayer()`;
 //   - power levels: the vehicle controller on this component's object.
 // The component is meant to sit on the object that carries the vehicle's rigid body, so that
 // for the vehicle being driven the own body and the selected vehicle's body are one.
@@ -90,7 +90,7 @@ class Player final : public Component {
   // --- scene data (designer fields, in this order) -------------------------------------------
   float SPEED = 0;                         ///< designer value; not read
   Slots<Handle<GameObject>> particalsmud;  ///< 0: mud particles
-  Slots<Handle<GameObject>> PARTICLS;      ///< delivery particles; slots 0, 1, 4, 5, 6 by level
+  Slots<Handle<GameObject>> PARTICLS;      ///< delivery particles, a slot a level (scene_slots.h)
   Handle<GameObject> trolley;              ///< its rigid body is switched kinematic / physical
   Handle<GameObject> light;                ///< designer reference; not read
   Handle<Text> cointext;                   ///< the coin label
@@ -149,9 +149,11 @@ class Player final : public Component {
   void deliver(int level);
   void beginDelivery();
   void parkForDelivery(int marker);
-  Sequence CutSceneScript(CutScene scene);
+  Sequence CutSceneScript(CutScene scene, int level);
 
   // --- mud and power levels (player_mud.cpp) -------------------------------------------------
+  /// Whether the level has mud on its road and the puddle that splashes the windscreen.
+  [[nodiscard]] static bool muddyLevel(int level) noexcept;
   struct PowerLevel;
   Sequence TriggerExit(Handle<Collider> other);
   void applyPowerLevel(const PowerLevel& power);

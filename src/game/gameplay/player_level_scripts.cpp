@@ -1,14 +1,22 @@
 // Player: the scripts of levels 0 to 4 for the attach point ("enter"), the destination
 // ("pick") and the route's cut-scene ("BIRDS"). Steps are written in the order of their
 // calls; everything between two waits happens in the same frame.
+#include <iterator>
+
 #include "game/gameplay/gameplay.h"
 #include "game/gameplay/player.h"
+#include "game/gameplay/scene_slots.h"
 
 namespace mh {
 namespace {
 
+using scene_slots::kLevels;
+using scene_slots::kObjectiveHint;
+
 constexpr double kDeliveryWait = 4;  // s from parking at the destination to the completion
 constexpr int kNone = -1;            // a `cubes` slot a cut-scene leaves alone
+
+static_assert(std::size(kLevels) == Player::kScriptedLevels, "one row of slots per script");
 
 }  // namespace
 
@@ -35,119 +43,129 @@ Sequence Player::attachPointScript(int level) {
 // Only level 0 hides the driving controls and parks the vehicle as a kinematic body; the
 // chase camera stays on for the first 1.5 s and the vehicle's canvas throughout.
 Sequence Player::AttachLevel0() {
+  constexpr int level = 0;
+  const auto& slots = kLevels[level];
   const auto g = directory();
-  g->cubes[2]->setActive(false);
+  g->cubes[kObjectiveHint]->setActive(false);
   halt(kHaltDrag);
-  g->pkpoint[1]->setActive(false);
+  g->pkpoint[slots.attachBeacon]->setActive(false);
   doorExit().setActive(false);
   g->controols->setActive(false);
-  g->Arrows[0]->setActive(false);
-  g->Arrows1[0]->setActive(true);
-  g->saman[0]->setActive(true);
+  g->Arrows[level]->setActive(false);
+  g->Arrows1[level]->setActive(true);
+  g->saman[level]->setActive(true);
   co_await wait(1.5);
 
   g->rcccamera->setActive(false);
-  g->animations[1]->setActive(true);
+  g->animations[slots.loading]->setActive(true);
   setVehicleKinematic(true);
-  placeVehicleAt(*g->attcheposition[0]);
-  g->saman[0]->setActive(true);
-  co_await wait(5);
+  placeVehicleAt(*g->attcheposition[level]);
+  g->saman[level]->setActive(true);
+  co_await wait(slots.loadingSeconds);
 
-  g->animations[1]->setActive(false);
+  g->animations[slots.loading]->setActive(false);
   setTrolleyKinematic(false);
   g->rcccamera->setActive(true);
   g->controols->setActive(true);
   doorExit().setActive(true);
-  g->cubes[0]->setActive(false);
+  g->cubes[slots.attachTrigger]->setActive(false);
   setVehicleKinematic(false);
   release();
 }
 
 Sequence Player::AttachLevel1() {
+  constexpr int level = 1;
+  const auto& slots = kLevels[level];
   const auto g = directory();
   halt(kLevel1AttachDrag);
-  g->pkpoint[2]->setActive(false);
-  g->cubes[2]->setActive(false);
-  g->saman[1]->setActive(true);
+  g->pkpoint[slots.attachBeacon]->setActive(false);
+  g->cubes[kObjectiveHint]->setActive(false);
+  g->saman[level]->setActive(true);
   hideDrivingView();
   doorExit().setActive(false);
-  g->Arrows[1]->setActive(false);
-  g->Arrows1[1]->setActive(true);
-  g->animations[5]->setActive(true);
-  placeVehicleAt(*g->attcheposition[1]);
+  g->Arrows[level]->setActive(false);
+  g->Arrows1[level]->setActive(true);
+  g->animations[slots.loading]->setActive(true);
+  placeVehicleAt(*g->attcheposition[level]);
   setTrolleyKinematic(false);
-  g->cubes[3]->setActive(false);
-  co_await wait(8);
+  g->cubes[slots.attachTrigger]->setActive(false);
+  co_await wait(slots.loadingSeconds);
 
   g->rcccamera->setActive(true);
-  g->animations[5]->setActive(false);
+  g->animations[slots.loading]->setActive(false);
   doorExit().setActive(true);
   g->rcccanves->setActive(true);
   release();
 }
 
 Sequence Player::AttachLevel2() {
+  constexpr int level = 2;
+  const auto& slots = kLevels[level];
   const auto g = directory();
   halt(kHaltDrag);
-  g->cubes[2]->setActive(false);
-  g->pkpoint[4]->setActive(false);
+  g->cubes[kObjectiveHint]->setActive(false);
+  g->pkpoint[slots.attachBeacon]->setActive(false);
   hideDrivingView();
-  g->animations[10]->setActive(true);
-  g->Arrows[2]->setActive(false);
-  g->Arrows1[2]->setActive(true);
-  placeVehicleAt(*g->attcheposition[2]);
+  g->animations[slots.loading]->setActive(true);
+  g->Arrows[level]->setActive(false);
+  g->Arrows1[level]->setActive(true);
+  placeVehicleAt(*g->attcheposition[level]);
   setTrolleyKinematic(false);
-  g->cubes[4]->setActive(false);
-  g->saman[2]->setActive(true);
-  co_await wait(8);
+  g->cubes[slots.attachTrigger]->setActive(false);
+  g->saman[level]->setActive(true);
+  co_await wait(slots.loadingSeconds);
 
   doorExit().setActive(true);
   g->rcccanves->setActive(true);
   g->rcccamera->setActive(true);
   restartEngine();
-  g->animations[10]->setActive(false);
+  g->animations[slots.loading]->setActive(false);
   setReleaseDrag();
 }
 
 Sequence Player::AttachLevel3() {
+  constexpr int level = 3;
+  const auto& slots = kLevels[level];
   const auto g = directory();
   halt(kHaltDrag);
-  g->cubes[2]->setActive(false);
-  g->pkpoint[6]->setActive(false);
-  g->Arrows[3]->setActive(false);
-  g->Arrows1[3]->setActive(true);
+  g->cubes[kObjectiveHint]->setActive(false);
+  g->pkpoint[slots.attachBeacon]->setActive(false);
+  g->Arrows[level]->setActive(false);
+  g->Arrows1[level]->setActive(true);
   hideDrivingView();
-  g->animations[18]->setActive(true);
-  placeVehicleAt(*g->attcheposition[3]);
+  g->animations[slots.loading]->setActive(true);
+  placeVehicleAt(*g->attcheposition[level]);
   setTrolleyKinematic(false);
-  g->cubes[7]->setActive(false);
-  g->saman[3]->setActive(true);
-  co_await wait(5);
+  g->cubes[slots.attachTrigger]->setActive(false);
+  g->saman[level]->setActive(true);
+  co_await wait(slots.loadingSeconds);
 
-  g->animations[18]->setActive(false);
+  g->animations[slots.loading]->setActive(false);
   showDrivingView();
   release();
 }
 
 // The one level that shows its cargo after the cut-scene rather than before it.
 Sequence Player::AttachLevel4() {
+  constexpr int level = 4;
+  const auto& slots = kLevels[level];
   const auto g = directory();
   halt(kHaltDrag);
-  g->cubes[2]->setActive(false);
+  g->cubes[kObjectiveHint]->setActive(false);
   hideDrivingView();
-  g->animations[14]->setActive(true);
-  g->pkpoint[8]->setActive(false);
-  g->Arrows[4]->setActive(false);
-  g->Arrows1[4]->setActive(true);
-  placeVehicleAt(*g->attcheposition[4]);
+  g->animations[slots.loading]->setActive(true);
+  g->pkpoint[slots.attachBeacon]->setActive(false);
+  g->Arrows[level]->setActive(false);
+  g->Arrows1[level]->setActive(true);
+  placeVehicleAt(*g->attcheposition[level]);
   setTrolleyKinematic(false);
-  co_await wait(10);
+  co_await wait(slots.loadingSeconds);
 
-  g->animations[14]->setActive(false);
-  g->saman[4]->setActive(true);
+  g->animations[slots.loading]->setActive(false);
+  g->saman[level]->setActive(true);
   showDrivingView();
   release();
-  g->cubes[8]->setActive(false);
+  g->cubes[slots.attachTrigger]->setActive(false);
 }
 
 // --- destination -----------------------------------------------------------------------------
@@ -160,50 +178,21 @@ Sequence Player::Destination(int level) {
   co_await wait(kDeliveryWait);
 
   completeLevel(level);
-  if (level == 0) directory()->animations[2]->setActive(false);
+  if (level == 0) directory()->animations[kLevels[level].celebration]->setActive(false);
 }
 
+// Every level takes the same steps with its own slots; level 2 plays its attach point's
+// cut-scene again beside its celebration.
 void Player::deliver(int level) {
   const auto g = directory();
+  const auto& slots = kLevels[level];
   beginDelivery();
-  switch (level) {
-    case 0:
-      g->pkpoint[0]->setActive(false);
-      PARTICLS[0]->setActive(true);
-      parkForDelivery(0);
-      g->panels[Gameplay::kMissionPanel]->setActive(false);
-      g->animations[2]->setActive(true);
-      break;
-    case 1:
-      PARTICLS[1]->setActive(true);
-      g->pkpoint[3]->setActive(false);
-      parkForDelivery(1);
-      g->panels[Gameplay::kMissionPanel]->setActive(false);
-      g->animations[8]->setActive(true);
-      break;
-    case 2:
-      g->animations[10]->setActive(true);
-      PARTICLS[4]->setActive(true);
-      g->pkpoint[5]->setActive(false);
-      parkForDelivery(1);
-      g->panels[Gameplay::kMissionPanel]->setActive(false);
-      g->animations[11]->setActive(true);
-      break;
-    case 3:
-      PARTICLS[5]->setActive(true);
-      g->pkpoint[7]->setActive(false);
-      parkForDelivery(0);
-      g->panels[Gameplay::kMissionPanel]->setActive(false);
-      g->animations[13]->setActive(true);
-      break;
-    default:
-      g->pkpoint[9]->setActive(false);
-      parkForDelivery(0);
-      g->panels[Gameplay::kMissionPanel]->setActive(false);
-      PARTICLS[6]->setActive(true);
-      g->animations[15]->setActive(true);
-      break;
-  }
+  if (level == 2) g->animations[slots.loading]->setActive(true);
+  g->pkpoint[slots.dropPoint]->setActive(false);
+  PARTICLS[slots.sparkles]->setActive(true);
+  parkForDelivery(slots.bay);
+  g->panels[Gameplay::kMissionPanel]->setActive(false);
+  g->animations[slots.celebration]->setActive(true);
 }
 
 // The mission panel is switched on here and off again within the same frame, so it is never
@@ -231,32 +220,35 @@ void Player::parkForDelivery(int marker) {
 // the object goes off, the view returns and the vehicle is released.
 
 struct Player::CutScene {
-  int cubeFirst;       // `cubes` slot off before the cut-scene starts, or kNone
-  int animation;       // `animations` slot that plays
-  int cubeBeforeHide;  // `cubes` slot off before the view is hidden, or kNone
-  int cubeAfterHide;   // `cubes` slot off after the view is hidden, or kNone
-  double seconds;      // how long the vehicle stands
+  int triggerFirst = kNone;       // `cubes` slot off before the cut-scene starts
+  int triggerBeforeHide = kNone;  // `cubes` slot off before the view is hidden
+  int triggerAfterHide = kNone;   // `cubes` slot off after the view is hidden
 };
 
 void Player::cutSceneRule(GameObject&, int level) {
+  // Levels 2 and 3 switch off the crossing trigger of the level before theirs as well.
   static constexpr CutScene kCutScenes[kScriptedLevels] = {
-      {kNone, 7, 5, kNone, 18}, {kNone, 9, kNone, 6, 10},   {9, 16, kNone, 6, 28},
-      {9, 17, kNone, 10, 20},   {kNone, 19, kNone, 11, 15},
+      {.triggerBeforeHide = kLevels[0].crossingTrigger},
+      {.triggerAfterHide = kLevels[1].crossingTrigger},
+      {.triggerFirst = kLevels[2].crossingTrigger, .triggerAfterHide = kLevels[1].crossingTrigger},
+      {.triggerFirst = kLevels[2].crossingTrigger, .triggerAfterHide = kLevels[3].crossingTrigger},
+      {.triggerAfterHide = kLevels[4].crossingTrigger},
   };
-  startSequence(CutSceneScript(kCutScenes[level]));
+  startSequence(CutSceneScript(kCutScenes[level], level));
 }
 
-Sequence Player::CutSceneScript(CutScene scene) {
+Sequence Player::CutSceneScript(CutScene scene, int level) {
+  const auto& slots = kLevels[level];
   const auto g = directory();
   halt(kHaltDrag);
-  if (scene.cubeFirst != kNone) g->cubes[scene.cubeFirst]->setActive(false);
-  g->animations[scene.animation]->setActive(true);
-  if (scene.cubeBeforeHide != kNone) g->cubes[scene.cubeBeforeHide]->setActive(false);
+  if (scene.triggerFirst != kNone) g->cubes[scene.triggerFirst]->setActive(false);
+  g->animations[slots.crossing]->setActive(true);
+  if (scene.triggerBeforeHide != kNone) g->cubes[scene.triggerBeforeHide]->setActive(false);
   hideDrivingView();
-  if (scene.cubeAfterHide != kNone) g->cubes[scene.cubeAfterHide]->setActive(false);
-  co_await wait(scene.seconds);
+  if (scene.triggerAfterHide != kNone) g->cubes[scene.triggerAfterHide]->setActive(false);
+  co_await wait(slots.crossingSeconds);
 
-  g->animations[scene.animation]->setActive(false);
+  g->animations[slots.crossing]->setActive(false);
   showDrivingView();
   release();
 }

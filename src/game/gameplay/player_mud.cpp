@@ -1,16 +1,13 @@
 // Player: mud on levels 0 and 1, and the three power-level buttons.
 #include "game/gameplay/gameplay.h"
 #include "game/gameplay/player.h"
+#include "game/gameplay/scene_slots.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"
 #include "game/shell/level_selection.h"
 
 namespace mh {
 namespace {
-
-bool muddyLevel(int level) {
-  return level == 0 || level == 1;
-}
 
 bool isMud(const Collider& other) {
   return other.gameObject().compareTag("mud");
@@ -19,6 +16,10 @@ bool isMud(const Collider& other) {
 }  // namespace
 
 // --- mud -----------------------------------------------------------------------------------------
+
+bool Player::muddyLevel(int level) noexcept {
+  return level >= 0 && level < kScriptedLevels && scene_slots::kLevels[level].muddy;
+}
 
 void Player::onTriggerStay(Collider& other) {
   if (!isMud(other) || !muddyLevel(LevelSelection::LevelNo)) return;

@@ -61,12 +61,16 @@ void markLevelCompleted(int index) {
 void syncVolumes(Slider& sound, Slider& music) {
   sound.setValue(prefs::getFloat(kVolume));
   music.setValue(prefs::getFloat(kMusicVolume));
-  audio::setListenerVolume(prefs::getFloat(kVolume));
+  restoreSoundVolume();
 }
 
 void storeSoundVolume(const Slider& sound) {
   prefs::setFloat(kVolume, sound.value());
   audio::setListenerVolume(sound.value());
+}
+
+void restoreSoundVolume() {
+  audio::setListenerVolume(prefs::getFloat(kVolume));
 }
 
 float storeMusicVolume(const Slider& music) {

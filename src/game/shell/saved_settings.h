@@ -72,6 +72,8 @@ void markLevelCompleted(int index);
 void syncVolumes(Slider& sound, Slider& music);
 /// A moved sound slider: stores "Volume" and applies it as the global listener volume.
 void storeSoundVolume(const Slider& sound);
+/// The global listener volume back to the stored sound volume, after a mute.
+void restoreSoundVolume();
 /// A moved music slider: stores "musicVolume"; answers the value for the music source.
 [[nodiscard]] float storeMusicVolume(const Slider& music);
 

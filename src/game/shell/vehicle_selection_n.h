@@ -6,7 +6,8 @@
 // The displayed vehicle is the cross-scene `_index`, which the gameplay scene drives; the
 // balance and the ownership live in the preference store, so a reload always comes back to
 // vehicle 0 with the stored ownership. Vehicle index i is the same vehicle in `Vehicle`,
-// `Spec`, `VehiclePrice`, the key "Vehicle" + i and the gameplay scene's vehicle list.
+// `Spec`, `VehiclePrice`, the key "Vehicle" + i and the gameplay scene's vehicle list (the
+// scenes' generator writes all of them from one list).
 
 #include <string>
 

@@ -1,6 +1,7 @@
 // The automation driver: the real binary driven through its standard input and output on the
 // test scenes of tests/assets/automation, and the driver in-process where a test needs a
-// component of its own (handler arguments and faults, statics, trigger contacts).
+// component of its own (handler arguments and faults, statics, trigger contacts). The test
+// scenes' truck is their own, not a vehicle of the garage: the driver is what is under test.
 #include "app/driver/automation_driver.h"
 
 #include <fcntl.h>

@@ -114,8 +114,8 @@ TEST(Links, HeadlessOpeningIsRecordedAndLoggedWithTheUrlUnchanged) {
   test::TestEngine engine;
   const std::string odd = "https://example.invalid/a b;$(rm -rf ~)";
   app::openUrl(odd);
-  app::openUrl("");
-  EXPECT_EQ(app::openedUrls(), (std::vector<std::string>{odd, ""}));
+  app::openUrl("");  // not a link: refused
+  EXPECT_EQ(app::openedUrls(), (std::vector<std::string>{odd}));
   app::quit();
   EXPECT_TRUE(app::quitRequested());
 }

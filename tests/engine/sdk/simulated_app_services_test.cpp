@@ -1,11 +1,14 @@
-// The simulated app-services SDK: the dependency check and its status values, starting
-// crash reporting, and crash reports written by child processes that die.
+// The simulated app-services SDK: the dependency check and its status values, collecting
+// crash reports, and crash reports written by child processes that die.
 #include "engine/sdk/internal/simulated_app_services.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <fcntl.h>
+#include <sys/ioctl.h>
 
 #include <chrono>
 #include <fstream>
@@ -34,6 +37,9 @@ class AppServices : public ::testing::Test {
   AppServices() { sdk.makeCurrent(); }
 
   std::filesystem::path dataDir() const { return engine.dir() / "data"; }
+  std::filesystem::path crashDir() const { return dataDir() / "crashes"; }
+  /// As the game does when its process starts.
+  bool startCrashReports() const { return engine::crash_reporter::start(crashDir()); }
 
   /// Runs frames until `done`; the worker thread runs on its own, so this waits in real
   /// time, giving up after ten seconds.
@@ -61,7 +67,7 @@ class AppServices : public ::testing::Test {
   /// The texts of the crash reports in the data folder.
   std::vector<std::string> reports() const {
     std::vector<std::string> out;
-    const auto dir = dataDir() / "crashes";
+    const auto dir = crashDir();
     if (!std::filesystem::exists(dir)) return out;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
       std::ifstream in(entry.path());
@@ -75,7 +81,7 @@ class AppServices : public ::testing::Test {
   }
 
   test::TestEngine engine;
-  engine::SimulatedAppServices sdk{dataDir()};
+  engine::SimulatedAppServices sdk;
 };
 
 struct StatusCase {
@@ -127,26 +133,28 @@ TEST_F(AppServices, AnUnknownStatusNameListsTheValidOnes) {
 TEST_F(AppServices, AResultStillQueuedWhenTheSdkGoesIsDropped) {
   bool heard = false;
   {
-    engine::SimulatedAppServices shortLived(dataDir());
+    engine::SimulatedAppServices shortLived;
     shortLived.checkAndFixDependencies([&](DependencyStatus) { heard = true; });
   }  // joins the worker, whose result is now queued
   engine->runFrame();
   EXPECT_FALSE(heard);
 }
 
-TEST_F(AppServices, TheDefaultAppStartsCrashReportingUntilTheSdkGoes) {
-  ASSERT_FALSE(engine::crash_reporter::running());
+TEST_F(AppServices, TheDefaultAppCollectsCrashReportsUntilTheSdkGoes) {
+  ASSERT_FALSE(engine::crash_reporter::collected());
   {
-    engine::SimulatedAppServices s(dataDir());
+    engine::SimulatedAppServices s;
     s.setReportUncaughtExceptionsAsFatal(true);
-    EXPECT_FALSE(engine::crash_reporter::running());
+    EXPECT_FALSE(engine::crash_reporter::collected());
+    EXPECT_FALSE(engine::crash_reporter::reportsUncaughtExceptions()) << "applied once started";
     EXPECT_EQ(s.defaultApp().name, "default");
     EXPECT_TRUE(s.started());
-    EXPECT_TRUE(engine::crash_reporter::running());
+    EXPECT_TRUE(engine::crash_reporter::collected());
     EXPECT_TRUE(engine::crash_reporter::reportsUncaughtExceptions());
-    EXPECT_TRUE(std::filesystem::is_directory(dataDir() / "crashes"));
   }
-  EXPECT_FALSE(engine::crash_reporter::running());
+  EXPECT_FALSE(engine::crash_reporter::collected());
+  EXPECT_FALSE(engine::crash_reporter::reportsUncaughtExceptions());
+  EXPECT_FALSE(engine::crash_reporter::running()) << "the SDK never starts the handlers";
 }
 
 class FatalSignals : public AppServices, public ::testing::WithParamInterface<int> {};
@@ -156,6 +164,7 @@ TEST_P(FatalSignals, AFatalSignalWritesAReportAndTheProcessDiesOfIt) {
   const int status = inChild([&] {
     // As in a build without sanitisers, whose handlers would otherwise come next.
     signal(sig, SIG_DFL);
+    startCrashReports();
     appservices::service().defaultApp();
     log::info("hitched the trolley at the quarry");
     raise(sig);
@@ -170,6 +179,7 @@ TEST_P(FatalSignals, AFatalSignalWritesAReportAndTheProcessDiesOfIt) {
       report.find("cause: fatal signal " + std::to_string(sig) + " (SIG" + sigabbrev_np(sig) + ")"),
       std::string::npos)
       << report;
+  EXPECT_NE(report.find("\ncollected by app services: yes\n"), std::string::npos) << report;
   EXPECT_NE(report.find("backtrace:\n"), std::string::npos) << report;
   EXPECT_NE(report.find("] hitched the trolley at the quarry\n"), std::string::npos) << report;
 }
@@ -181,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, FatalSignals,
 TEST_F(AppServices, TheHandlerThatWasThereBeforeStillRuns) {
   const int status = inChild([&] {
     signal(SIGSEGV, [](int) { _exit(42); });
-    appservices::service().defaultApp();
+    startCrashReports();
     raise(SIGSEGV);
   });
   ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
@@ -202,6 +212,7 @@ class UncaughtExceptions : public AppServices,
 TEST_P(UncaughtExceptions, AnUncaughtExceptionIsReportedOnceAndEndsInAnAbort) {
   const int status = inChild([&] {
     signal(SIGABRT, SIG_DFL);
+    startCrashReports();
     appservices::service().setReportUncaughtExceptionsAsFatal(GetParam().fatal);
     appservices::service().defaultApp();
     std::thread([] { throw std::runtime_error("the axle snapped"); }).join();
@@ -221,13 +232,80 @@ INSTANTIATE_TEST_SUITE_P(
                       ExceptionCase{false, "fatal signal 6 (SIGABRT)"}),
     [](const auto& info) { return std::string(info.param.fatal ? "Fatal" : "NotSwitched"); });
 
-TEST_F(AppServices, NoReportIsWrittenBeforeTheSdkStarts) {
+TEST_F(AppServices, ACrashBeforeTheSdkStartsIsReportedAsNotCollected) {
   const int status = inChild([&] {
     signal(SIGILL, SIG_DFL);
+    startCrashReports();
     raise(SIGILL);
   });
   ASSERT_TRUE(WIFSIGNALED(status));
-  EXPECT_TRUE(reports().empty());
+  const auto texts = reports();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("(SIGILL)\npid: "), std::string::npos) << texts[0];
+  EXPECT_NE(texts[0].find("\ncollected by app services: no\n"), std::string::npos) << texts[0];
+}
+
+TEST_F(AppServices, TheReportHoldsTheNewestFiftyLogLinesEachCutTo256Bytes) {
+  const int status = inChild([&] {
+    signal(SIGSEGV, SIG_DFL);
+    startCrashReports();
+    for (int i = 1; i <= 80; ++i) log::info("line " + std::to_string(i) + std::string(300, '~'));
+    raise(SIGSEGV);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const auto texts = reports();
+  ASSERT_EQ(texts.size(), 1u);
+  const std::string& report = texts[0];
+  EXPECT_EQ(report.find("] line 30~"), std::string::npos) << "older than the last 50";
+  const std::string cut = std::string(256 - std::string("line 31").size(), '~');
+  EXPECT_NE(report.find("] line 31" + cut + "\n"), std::string::npos) << report;
+  EXPECT_NE(report.find("] line 80" + cut + "\n"), std::string::npos) << report;
+  EXPECT_LT(report.find("] line 31~"), report.find("] line 80~")) << "oldest first";
+}
+
+// The logger holds its lock while it writes to standard error; with standard error a full
+// pipe, a writer stays stuck there holding it. A crash on another thread still reports.
+TEST_F(AppServices, ACrashWhileTheLoggerIsStuckMidLineStillReportsTheLastLines) {
+  const int status = inChild([&] {
+    signal(SIGSEGV, SIG_DFL);
+    startCrashReports();
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0 || dup2(pipeEnds[1], STDERR_FILENO) < 0) _exit(3);
+    const int capacity = fcntl(pipeEnds[0], F_GETPIPE_SZ);
+    log::info("the trolley is hitched");
+    log::setEcho(true);
+    std::thread([] {
+      for (;;) log::info("mud on the road");
+    }).detach();
+    // A write blocks once the pipe has less room than the line; lines are shorter than 64.
+    for (int queued = 0; capacity - queued >= 64;) {
+      std::this_thread::yield();
+      ioctl(pipeEnds[0], FIONREAD, &queued);
+    }
+    raise(SIGSEGV);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_EQ(WTERMSIG(status), SIGSEGV);
+  const auto texts = reports();
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NE(texts[0].find("] mud on the road\n"), std::string::npos) << texts[0];
+}
+
+TEST_F(AppServices, ACrashFolderThatIsASymbolicLinkIsRefusedAndNothingGoesThroughIt) {
+  const auto elsewhere = engine.dir() / "elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  std::filesystem::create_directories(dataDir());
+  std::filesystem::create_directory_symlink(elsewhere, crashDir());
+  const int status = inChild([&] {
+    signal(SIGSEGV, SIG_DFL);
+    if (startCrashReports()) _exit(4);
+    raise(SIGSEGV);
+  });
+  ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status;
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+  EXPECT_FALSE(engine::crash_reporter::start(crashDir()));
+  EXPECT_TRUE(engine.loggedError("'" + crashDir().string() + "' is a symbolic link"));
+  EXPECT_FALSE(engine::crash_reporter::running());
 }
 
 }  // namespace

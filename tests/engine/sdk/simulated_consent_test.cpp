@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -160,6 +163,74 @@ TEST_F(Consent, ADecisionThatCannotBeStoredHoldsForTheRun) {
   EXPECT_TRUE(service.canRequestAds());
   EXPECT_TRUE(engine.loggedError("holds for this run only"));
 }
+
+// What may be found at the decision's place in the data folder, or at a temporary name beside
+// it: each is answered with one error and never written through.
+struct PlantedCase {
+  const char* name;                                      // test name
+  std::function<void(const std::filesystem::path&)> plant;  // puts it in the data folder
+  const char* error;                                     // the error on reading; "" for none
+};
+
+class PlantedInTheDataFolder : public Consent, public ::testing::WithParamInterface<PlantedCase> {};
+
+TEST_P(PlantedInTheDataFolder, CountsAsNoAnswerAndTheAnswerNeverGoesThroughIt) {
+  const auto folder = dataDir();
+  std::filesystem::create_directories(folder);
+  const auto target = engine.dir() / "someone-elses-file";
+  std::ofstream(target) << "obtained\n";
+  GetParam().plant(folder);
+  auto service = makeService(ConsentOutcome::refused);
+  EXPECT_EQ(service->decision(), ConsentDecision::none);
+  const std::string expected = GetParam().error;
+  EXPECT_EQ(engine.errors().size(), expected.empty() ? 0u : 1u);
+  if (!expected.empty()) {
+    EXPECT_TRUE(engine.loggedError(expected)) << engine.errors().front();
+  }
+
+  Result info, form;
+  runFlow(info, form);
+  EXPECT_EQ(service->decision(), ConsentDecision::refused);
+  std::ifstream in(target);
+  std::stringstream kept;
+  kept << in.rdbuf();
+  EXPECT_EQ(kept.str(), "obtained\n") << "the link's target is untouched";
+  const auto file = engine::SimulatedConsent::decisionFile(folder);
+  EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+  EXPECT_EQ(storedText(), "refused\n");
+  EXPECT_EQ(engine::SimulatedConsent(folder).decision(), ConsentDecision::refused);
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with("consent-decision.tmp-"))
+        << "left behind: " << entry.path();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlantedInTheDataFolder,
+    ::testing::Values(
+        PlantedCase{"LinkAtTheDecision",
+                    [](const std::filesystem::path& folder) {
+                      std::filesystem::create_symlink(folder / ".." / "someone-elses-file",
+                                                      folder / "consent-decision");
+                    },
+                    "is a symbolic link, which the game never follows"},
+        PlantedCase{"LinkAtTheOldTemporaryName",
+                    [](const std::filesystem::path& folder) {
+                      std::filesystem::create_symlink(folder / ".." / "someone-elses-file",
+                                                      folder / "consent-decision.tmp");
+                    },
+                    ""},
+        PlantedCase{"PipeAtTheDecision",
+                    [](const std::filesystem::path& folder) {
+                      ASSERT_EQ(mkfifo((folder / "consent-decision").c_str(), 0600), 0);
+                    },
+                    "is not a regular file"},
+        PlantedCase{"OversizedFile",
+                    [](const std::filesystem::path& folder) {
+                      std::ofstream(folder / "consent-decision") << std::string(1 << 20, 'o');
+                    },
+                    "is damaged"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Consent, TheDesktopFormWaitsForTheUsersAnswer) {
   auto service = makeService(ConsentOutcome::refused);  // the dialog's answer wins

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <cfloat>
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <csignal>
@@ -20,12 +21,15 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <random>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "support/lock_holder.h"
 
 namespace mh::engine {
 namespace {
@@ -160,6 +164,8 @@ class PrefsStoreTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     file_ = dir_ / "prefs.db";
+    const std::vector<log::Line> before = log::recent();
+    logStart_ = before.empty() ? 0 : before.back().number;
   }
 
   void TearDown() override {
@@ -169,16 +175,15 @@ class PrefsStoreTest : public ::testing::Test {
     log::setEcho(true);
   }
 
-  // The error lines logged about this test's folder, oldest first.
-  [[nodiscard]] std::vector<std::string> errors() const {
+  // The lines of `level` logged since the test began, oldest first.
+  [[nodiscard]] std::vector<std::string> lines(log::Level level) const {
     std::vector<std::string> found;
     for (const log::Line& line : log::recent()) {
-      if (line.level == log::Level::error && contains(line.text, dir_.string())) {
-        found.push_back(line.text);
-      }
+      if (line.number > logStart_ && line.level == level) found.push_back(line.text);
     }
     return found;
   }
+  [[nodiscard]] std::vector<std::string> errors() const { return lines(log::Level::error); }
 
   // The copies of damaged files in the test's folder, by name.
   [[nodiscard]] std::vector<fs::path> damagedCopies() const {
@@ -195,6 +200,7 @@ class PrefsStoreTest : public ::testing::Test {
 
   fs::path dir_;   // the test's own temporary folder
   fs::path file_;  // the store's file in it
+  unsigned long long logStart_ = 0;  // number of the last log line before the test
 };
 
 // --- reads and writes ------------------------------------------------------------------------
@@ -275,7 +281,7 @@ TEST_F(PrefsStoreTest, ReopenFindsEveryFloatBitForBit) {
 
 TEST_F(PrefsStoreTest, UnusualKeysRoundTrip) {
   const std::vector<std::string> keys = {"", "clé du cœur", std::string("a\0b", 3), "a",
-                                         std::string(1000, 'k'), "Vehicle12"};
+                                         std::string(PrefsStore::kMaxKeyBytes, 'k'), "Vehicle12"};
   {
     PrefsStore store(file_);
     for (std::size_t i = 0; i < keys.size(); ++i) store.setInt(keys[i], static_cast<int>(i) + 1);
@@ -332,22 +338,6 @@ TEST_F(PrefsStoreTest, FloatKeyReadAsIntIsTruncatedAndClamped) {
   EXPECT_EQ(store.getInt("tiny"), INT_MIN);
   EXPECT_EQ(store.getInt("inf"), INT_MAX);
   EXPECT_EQ(store.getInt("edge"), INT_MIN);
-}
-
-TEST_F(PrefsStoreTest, NaNIsKeptInMemoryLoggedAndNotSaved) {
-  {
-    PrefsStore store(file_);
-    store.setFloat("Volume", 0.5f);
-    store.setFloat("Volume", std::numeric_limits<float>::quiet_NaN());
-    EXPECT_TRUE(std::isnan(store.getFloat("Volume")));
-    EXPECT_EQ(store.getInt("Volume"), 0);
-    const std::vector<std::string> logged = errors();
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_TRUE(contains(logged[0], "NaN")) << logged[0];
-    EXPECT_TRUE(contains(logged[0], "'Volume'")) << logged[0];
-  }
-  PrefsStore reopened(file_);
-  EXPECT_EQ(reopened.getFloat("Volume"), 0.5f);  // the last value that could be saved
 }
 
 // --- the file --------------------------------------------------------------------------------
@@ -485,6 +475,11 @@ const DamageCase kDamageCases[] = {
                     "INSERT INTO prefs VALUES ('Volume', 1.0)");
      },
      "table 'prefs' has columns (name TEXT, amount REAL)"},
+    {"ColumnNamesOfAThousandBytes",
+     [](const fs::path& file) {
+       runSql(file, "CREATE TABLE prefs (" + std::string(1000, 'c') + " TEXT, v)");
+     },
+     "has columns (cccc"},
     {"TableOfOtherTypes",
      [](const fs::path& file) {
        runSql(file, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
@@ -535,6 +530,7 @@ TEST_P(DamagedFileTest, IsMovedAsideWithOneErrorAndTheStoreStartsOnDefaults) {
   EXPECT_TRUE(contains(line, quoted(file_))) << line;
   EXPECT_TRUE(contains(line, quoted(copies[0]))) << line;
   EXPECT_TRUE(contains(line, GetParam().reason)) << line;
+  EXPECT_LT(line.size(), 2 * log::kQuoteLimit + 200) << "quotes at most 200 bytes of the file";
 
   PrefsStore reopened(file_);
   EXPECT_EQ(reopened.getInt("TotalCash"), 900);
@@ -610,111 +606,304 @@ TEST_F(PrefsStoreTest, EmptyFileIsAFreshDatabaseNotDamage) {
   EXPECT_EQ(reopened.getInt("accept"), 1);
 }
 
+// --- writes the store refuses ------------------------------------------------------------------
+
+struct RefusedCase {
+  const char* name;                                                  // test name
+  std::function<PrefsStore::WriteResult(PrefsStore&)> write;         // the write refused
+  const char* reason;                                                // part of the reason
+};
+
+const RefusedCase kRefusedCases[] = {
+    {"KeyOneByteTooLong",
+     [](PrefsStore& store) { return store.setInt(std::string(PrefsStore::kMaxKeyBytes + 1, 'k'), 1); },
+     "is longer than the 256 bytes a key may have"},
+    {"KeyOfFiftyMegabytes",
+     [](PrefsStore& store) { return store.setFloat(std::string(50'000'000, 'k'), 1.0f); },
+     "kkk... (50000000 bytes)' is longer than the 256 bytes"},
+    {"NaN",
+     [](PrefsStore& store) {
+       return store.setFloat("Volume", std::numeric_limits<float>::quiet_NaN());
+     },
+     "NaN cannot be saved under 'Volume'"},
+};
+
+void PrintTo(const RefusedCase& refused, std::ostream* out) { *out << refused.name; }
+
+class RefusedWriteTest : public PrefsStoreTest,
+                         public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedWriteTest, IsAnsweredWithOneShortErrorAndChangesNothing) {
+  {
+    PrefsStore store(file_);
+    store.setFloat("Volume", 0.5f);
+    const PrefsStore::WriteResult result = GetParam().write(store);
+    EXPECT_EQ(result.outcome, PrefsStore::Outcome::refused);
+    EXPECT_TRUE(contains(result.reason, GetParam().reason)) << result.reason;
+    EXPECT_EQ(store.size(), 1u);
+    EXPECT_EQ(store.getFloat("Volume"), 0.5f);
+    EXPECT_EQ(store.pendingCount(), 0u);
+    const std::vector<std::string> logged = errors();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_TRUE(contains(logged[0], result.reason)) << logged[0];
+    EXPECT_LT(logged[0].size(), log::kQuoteLimit + 100) << "quotes at most 200 bytes of the key";
+  }
+  PrefsStore reopened(file_);
+  EXPECT_EQ(reopened.size(), 1u);
+  EXPECT_EQ(reopened.getFloat("Volume"), 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedWriteTest, ::testing::ValuesIn(kRefusedCases),
+                         [](const ::testing::TestParamInfo<RefusedCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // --- storage that cannot be written -------------------------------------------------------
 
-TEST_F(PrefsStoreTest, FolderThatCannotBeCreatedKeepsEverythingInMemory) {
-  writeBytes(dir_ / "data", "a file where the folder should be");
-  const fs::path file = dir_ / "data" / "prefs.db";
-  PrefsStore store(file);
-  std::vector<std::string> logged = errors();
-  ASSERT_EQ(logged.size(), 1u);
-  EXPECT_TRUE(contains(logged[0], quoted(file))) << logged[0];
-  EXPECT_TRUE(contains(logged[0], "memory only")) << logged[0];
-  store.setInt("TotalCash", 900);
-  store.setFloat("Volume", 0.3f);
-  EXPECT_EQ(store.getInt("TotalCash"), 900);
-  EXPECT_EQ(store.getFloat("Volume"), 0.3f);
-  EXPECT_EQ(errors().size(), 1u);  // told once, not at every write
-  EXPECT_EQ(readBytes(dir_ / "data"), "a file where the folder should be");
+// Every file below `dir` by name, with its bytes.
+std::map<std::string, std::string> snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
+    if (entry.is_regular_file()) files[entry.path().string()] = readBytes(entry.path());
+  }
+  return files;
 }
 
-TEST_F(PrefsStoreTest, ReadOnlyFolderWithoutDatabaseKeepsEverythingInMemory) {
-  fs::permissions(dir_, kReadOnlyFolder);
+// Hands everything below `dir` to the ordinary user the children become.
+void giveToOrdinaryUser(const fs::path& dir) {
+  if (geteuid() != 0) return;
+  EXPECT_EQ(lchown(dir.c_str(), kNobody, kNobody), 0);
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(dir)) {
+    EXPECT_EQ(lchown(entry.path().c_str(), kNobody, kNobody), 0) << entry.path();
+  }
+}
+
+struct UnwritableCase {
+  const char* name;       // test name
+  const char* file;       // the store's file, under the test's folder
+  bool withSettings;      // a store with 22 settings is there first
+  std::function<void(const fs::path& dir)> block;    // makes it unwritable
+  const char* cause;      // what the error and every pending write say
+  std::function<void(const fs::path& dir)> unblock;  // makes it writable again, as its owner
+};
+
+const UnwritableCase kUnwritableCases[] = {
+    {"ReadOnlyFile", "prefs.db", true,
+     [](const fs::path& dir) { fs::permissions(dir / "prefs.db", kReadOnlyFile); },
+     "it is read-only",
+     [](const fs::path& dir) {
+       fs::permissions(dir / "prefs.db", fs::perms::owner_read | fs::perms::owner_write);
+     }},
+    {"ReadOnlyFolderWithSettings", "prefs.db", true,
+     [](const fs::path& dir) { fs::permissions(dir, kReadOnlyFolder); },
+     "its folder cannot be written: Permission denied",
+     [](const fs::path& dir) { fs::permissions(dir, fs::perms::owner_all); }},
+    {"ReadOnlyFolderWithoutSettings", "prefs.db", false,
+     [](const fs::path& dir) { fs::permissions(dir, kReadOnlyFolder); },
+     "its folder cannot be written: Permission denied",
+     [](const fs::path& dir) { fs::permissions(dir, fs::perms::owner_all); }},
+    {"SymbolicLinkInItsPlace", "prefs.db", false,
+     [](const fs::path& dir) {
+       writeBytes(dir / "elsewhere", "someone else's file");
+       fs::create_symlink(dir / "elsewhere", dir / "prefs.db");
+     },
+     "it is a symbolic link, which the store never follows",
+     [](const fs::path& dir) { fs::remove(dir / "prefs.db"); }},
+    {"FileInPlaceOfItsFolder", "data/prefs.db", false,
+     [](const fs::path& dir) { writeBytes(dir / "data", "a file where the folder should be"); },
+     "cannot create folder", [](const fs::path& dir) { fs::remove(dir / "data"); }},
+};
+
+void PrintTo(const UnwritableCase& unwritable, std::ostream* out) { *out << unwritable.name; }
+
+class UnwritableStoreTest : public PrefsStoreTest,
+                            public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(UnwritableStoreTest, IsSaidOnceAndItsWritesArePendingUntilTheyCanLand) {
+  const UnwritableCase& c = GetParam();
+  const fs::path file = dir_ / c.file;
+  if (c.withSettings) writeSoundStore(file);
+  c.block(dir_);
+  giveToOrdinaryUser(dir_);
+  const std::map<std::string, std::string> before = snapshot(dir_);
   const int status = runInChild([&] {
     if (!becomeOrdinaryUser()) _exit(kCannotDropPrivileges);
+    PrefsStore store(file);
+    std::vector<std::string> logged = errors();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_TRUE(contains(logged[0], "cannot write " + quoted(file))) << logged[0];
+    EXPECT_TRUE(contains(logged[0], c.cause)) << logged[0];
+    EXPECT_TRUE(contains(logged[0], "kept in memory and saved once it can be written"))
+        << logged[0];
+    EXPECT_EQ(contains(logged[0], "read 22 settings from it"), c.withSettings) << logged[0];
+    EXPECT_EQ(store.getInt("TotalCash"), c.withSettings ? 1500 : 0);
+
+    const PrefsStore::WriteResult cash = store.setInt("TotalCash", 100);
+    EXPECT_EQ(cash.outcome, PrefsStore::Outcome::pending);
+    EXPECT_TRUE(contains(cash.reason, c.cause)) << cash.reason;
+    EXPECT_EQ(store.setFloat("musicVolume", 0.25f).outcome, PrefsStore::Outcome::pending);
+    EXPECT_FALSE(store.savePending());
+    EXPECT_EQ(store.getInt("TotalCash"), 100);
+    EXPECT_EQ(store.getFloat("musicVolume"), 0.25f);
+    EXPECT_EQ(store.pendingCount(), 2u);
+    EXPECT_EQ(errors().size(), 1u) << "said once, not at every write";
+    EXPECT_TRUE(snapshot(dir_) == before) << "nothing on disk changed";
+
+    c.unblock(dir_);
+    EXPECT_TRUE(store.savePending());
+    EXPECT_EQ(store.pendingCount(), 0u);
+    EXPECT_EQ(errors().size(), 1u);
+    const std::vector<std::string> said = lines(log::Level::info);
+    ASSERT_FALSE(said.empty());
+    EXPECT_TRUE(contains(said.back(), "saved 2 settings to " + quoted(file) +
+                                          ", which can be written again"))
+        << said.back();
+  });
+  if (exitedWith(status, kCannotDropPrivileges)) GTEST_SKIP() << "cannot drop root's rights";
+  EXPECT_TRUE(exitedWith(status, 0)) << "status " << status;
+  if (fs::exists(dir_ / "elsewhere")) {
+    EXPECT_EQ(readBytes(dir_ / "elsewhere"), "someone else's file") << "a link is not followed";
+  }
+  PrefsStore reopened(file);
+  EXPECT_EQ(reopened.getInt("TotalCash"), 100);
+  EXPECT_EQ(reopened.getFloat("musicVolume"), 0.25f);
+  EXPECT_EQ(reopened.getInt("level7"), c.withSettings ? 1 : 0);
+  EXPECT_TRUE(damagedCopies().empty()) << "unwritable is not damaged";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnwritableStoreTest, ::testing::ValuesIn(kUnwritableCases),
+                         [](const ::testing::TestParamInfo<UnwritableCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// --- another process holding the lock -------------------------------------------------------
+
+TEST_F(PrefsStoreTest, WritesWhileAnotherProcessHoldsTheLockArePendingAndLandWithTheNextWrite) {
+  {
     PrefsStore store(file_);
+    store.setInt("before", 1);
+    test::LockHolder lock(file_);
+    const PrefsStore::WriteResult during = store.setInt("during", 11);
+    EXPECT_EQ(during.outcome, PrefsStore::Outcome::pending);
+    EXPECT_EQ(during.reason, "database is locked");
+    EXPECT_EQ(store.setFloat("alsoDuring", 0.5f).outcome, PrefsStore::Outcome::pending);
+    EXPECT_FALSE(store.savePending());
+    EXPECT_EQ(store.getInt("during"), 11);
+    EXPECT_EQ(querySql(file_, "SELECT count(*) FROM prefs"), "1") << "only 'before' is on disk";
     const std::vector<std::string> logged = errors();
     ASSERT_EQ(logged.size(), 1u);
-    EXPECT_TRUE(contains(logged[0], quoted(file_))) << logged[0];
-    EXPECT_TRUE(contains(logged[0], "memory only")) << logged[0];
-    store.setInt("TotalCash", 900);
-    EXPECT_EQ(store.getInt("TotalCash"), 900);
+    EXPECT_TRUE(contains(logged[0], "could not save 'during' to " + quoted(file_) +
+                                        ": database is locked"))
+        << logged[0];
+
+    lock.release();
+    EXPECT_EQ(store.setInt("after", 3).outcome, PrefsStore::Outcome::saved);
+    EXPECT_EQ(store.pendingCount(), 0u);
     EXPECT_EQ(errors().size(), 1u);
-  });
-  if (exitedWith(status, kCannotDropPrivileges)) GTEST_SKIP() << "cannot drop root's rights";
-  EXPECT_TRUE(exitedWith(status, 0)) << "status " << status;
-  EXPECT_FALSE(fs::exists(file_));
-}
-
-TEST_F(PrefsStoreTest, ReadOnlyFolderWithDatabaseReadsItAndKeepsWritesInMemory) {
-  writeSoundStore(file_);
-  fs::permissions(dir_, kReadOnlyFolder);
-  const int status = runInChild([&] {
-    if (!becomeOrdinaryUser()) _exit(kCannotDropPrivileges);
-    PrefsStore store(file_);
-    const std::vector<std::string> logged = errors();
-    ASSERT_EQ(logged.size(), 1u);
-    EXPECT_TRUE(contains(logged[0], "read 22 settings")) << logged[0];
-    EXPECT_EQ(store.getInt("TotalCash"), 1500);
-    EXPECT_EQ(store.getFloat("Volume"), 0.5f);
-    store.setInt("TotalCash", 100);
-    EXPECT_EQ(store.getInt("TotalCash"), 100);
-    EXPECT_EQ(errors().size(), 1u);
-  });
-  if (exitedWith(status, kCannotDropPrivileges)) GTEST_SKIP() << "cannot drop root's rights";
-  EXPECT_TRUE(exitedWith(status, 0)) << "status " << status;
-  fs::permissions(dir_, fs::perms::owner_all);
-  EXPECT_TRUE(damagedCopies().empty());  // unwritable is not damaged
+  }
   PrefsStore reopened(file_);
-  EXPECT_EQ(reopened.getInt("TotalCash"), 1500);
+  EXPECT_EQ(reopened.getInt("before"), 1);
+  EXPECT_EQ(reopened.getInt("during"), 11);
+  EXPECT_EQ(reopened.getFloat("alsoDuring"), 0.5f);
+  EXPECT_EQ(reopened.getInt("after"), 3);
 }
 
-TEST_F(PrefsStoreTest, UnwritableFileLogsEachFailedWriteAndKeepsItInMemory) {
-  writeSoundStore(file_);
-  fs::permissions(file_, kReadOnlyFile);
-  fs::permissions(dir_, fs::perms::all);  // the folder stays writable, for the child too
-  const int status = runInChild([&] {
-    if (!becomeOrdinaryUser()) _exit(kCannotDropPrivileges);
-    PrefsStore store(file_);
-    EXPECT_TRUE(errors().empty());
-    EXPECT_EQ(store.getInt("TotalCash"), 1500);
-    store.setInt("TotalCash", 100);
-    store.setFloat("musicVolume", 0.5f);
-    EXPECT_EQ(store.getInt("TotalCash"), 100);
-    EXPECT_EQ(store.getFloat("musicVolume"), 0.5f);
-    const std::vector<std::string> logged = errors();
-    ASSERT_EQ(logged.size(), 2u);
-    EXPECT_TRUE(contains(logged[0], "could not save 'TotalCash'")) << logged[0];
-    EXPECT_TRUE(contains(logged[0], "readonly")) << logged[0];  // SQLite's own message
-    EXPECT_TRUE(contains(logged[1], "could not save 'musicVolume'")) << logged[1];
+TEST_F(PrefsStoreTest, AWriteWaitsOutALockThatIsLetGoWithinTheBusyTimeout) {
+  PrefsStore store(file_);
+  test::LockHolder lock(file_);
+  std::thread letGo([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(PrefsStore::kBusyTimeoutMs / 10));
+    lock.release();
   });
-  if (exitedWith(status, kCannotDropPrivileges)) GTEST_SKIP() << "cannot drop root's rights";
-  EXPECT_TRUE(exitedWith(status, 0)) << "status " << status;
-  fs::permissions(file_, fs::perms::owner_read | fs::perms::owner_write);
-  PrefsStore reopened(file_);
-  EXPECT_EQ(reopened.getInt("TotalCash"), 1500);
-  EXPECT_EQ(reopened.getFloat("musicVolume"), 0.0f);
+  const PrefsStore::WriteResult written = store.setInt("TotalCash", 700);
+  letGo.join();
+  EXPECT_EQ(written.outcome, PrefsStore::Outcome::saved) << written.reason;
+  EXPECT_TRUE(errors().empty());
 }
 
-TEST_F(PrefsStoreTest, WriteOnAFullDiskIsLoggedAndKeptInMemory) {
+// The game's own file is a WAL database, which another process's lock leaves readable; a file
+// in a rollback journal, as another program may have left it, cannot even be read meanwhile.
+TEST_F(PrefsStoreTest, ALockHeldAtStartIsSaidOnceAndWritesLandOnceItGoes) {
+  struct Start {
+    const char* name;          // what is there before the lock
+    bool gameFile;             // the game's store with 22 settings; else nothing at all
+    const char* firstError;    // what the one error says
+  };
+  const Start kStarts[] = {
+      {"the game's file", true, "could not save 'TotalCash' to"},
+      {"a new file", false, "cannot write"},
+  };
+  for (const Start& start : kStarts) {
+    SCOPED_TRACE(start.name);
+    std::error_code ec;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(withSuffix(file_, suffix), ec);
+    if (start.gameFile) writeSoundStore(file_);
+    logStart_ = log::recent().back().number;
+    {
+      test::LockHolder lock(file_);
+      PrefsStore store(file_);
+      EXPECT_EQ(store.getInt("level3"), start.gameFile ? 1 : 0);
+      const PrefsStore::WriteResult cash = store.setInt("TotalCash", 2500);
+      EXPECT_EQ(cash.outcome, PrefsStore::Outcome::pending);
+      EXPECT_EQ(cash.reason, "database is locked");
+      EXPECT_EQ(store.getInt("TotalCash"), 2500);
+      const std::vector<std::string> logged = errors();
+      ASSERT_EQ(logged.size(), 1u);
+      EXPECT_TRUE(contains(logged[0], start.firstError)) << logged[0];
+      EXPECT_TRUE(contains(logged[0], "database is locked")) << logged[0];
+      lock.release();
+      EXPECT_TRUE(store.savePending());
+      EXPECT_EQ(errors().size(), 1u);
+    }
+    PrefsStore reopened(file_);
+    EXPECT_EQ(reopened.getInt("TotalCash"), 2500);
+    EXPECT_EQ(reopened.getInt("level3"), start.gameFile ? 1 : 0);
+  }
+}
+
+// --- a full disk --------------------------------------------------------------------------------
+
+TEST_F(PrefsStoreTest, AWriteOnAFullDiskIsPendingAndLandsWithTheNextWrite) {
   {
     PrefsStore store(file_);
     store.setInt("Vehicle0", 1);
     {
       const FullDisk full;
-      store.setInt("TotalCash", 2500);
+      const PrefsStore::WriteResult cash = store.setInt("TotalCash", 2500);
+      EXPECT_EQ(cash.outcome, PrefsStore::Outcome::pending);
+      EXPECT_EQ(cash.reason, "disk I/O error (files may not grow past 0 bytes here)");
     }
     EXPECT_EQ(store.getInt("TotalCash"), 2500);
     const std::vector<std::string> logged = errors();
     ASSERT_EQ(logged.size(), 1u);
     EXPECT_TRUE(contains(logged[0], "could not save 'TotalCash'")) << logged[0];
-    store.setFloat("Volume", 0.5f);  // the disk has room again
+    EXPECT_EQ(store.setFloat("Volume", 0.5f).outcome, PrefsStore::Outcome::saved);
     EXPECT_EQ(errors().size(), 1u);
   }
   PrefsStore reopened(file_);
   EXPECT_EQ(reopened.getInt("Vehicle0"), 1);
   EXPECT_EQ(reopened.getFloat("Volume"), 0.5f);
-  EXPECT_EQ(reopened.getInt("TotalCash"), 0);  // never reached the disk
+  EXPECT_EQ(reopened.getInt("TotalCash"), 2500);
+}
+
+// A limit the database can stay under once its log is folded in: every write lands.
+TEST_F(PrefsStoreTest, AFileSizeLimitTheLogOutgrowsCostsNoWrite) {
+  PrefsStore store(file_);
+  store.setInt("TotalCash", 0);
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+  rlimit small = saved;
+  small.rlim_cur = 64 * 1024;
+  setrlimit(RLIMIT_FSIZE, &small);
+  int pending = 0;
+  for (int i = 1; i <= 200; ++i) {
+    if (store.setInt("TotalCash", i).outcome != PrefsStore::Outcome::saved) ++pending;
+  }
+  setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, previous);
+  EXPECT_EQ(pending, 0);
+  EXPECT_EQ(querySql(file_, "SELECT value FROM prefs WHERE key = 'TotalCash'"), "200");
 }
 
 }  // namespace

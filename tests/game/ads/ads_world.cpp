@@ -20,7 +20,7 @@ AdsWorld::AdsWorld(int deviceMemoryMB) {
   network_->makeCurrent();
   consent_ = std::make_unique<engine::SimulatedConsent>(options.dataDir);
   consent_->makeCurrent();
-  appServices_ = std::make_unique<engine::SimulatedAppServices>(options.dataDir);
+  appServices_ = std::make_unique<engine::SimulatedAppServices>();
   appServices_->makeCurrent();
 }
 

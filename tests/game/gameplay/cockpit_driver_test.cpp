@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/gameplay/scene_slots.h"
 #include "support/gameplay_session.h"
 
 namespace mh {
@@ -16,6 +17,9 @@ using test::json;
 using test::kFrame;
 using test::slot;
 
+using scene_slots::kWiperIdle;
+using scene_slots::kWiperPrompt;
+using scene_slots::kWiperRunning;
 using Shows = std::vector<std::pair<std::string, bool>>;
 
 ::testing::AssertionResult showsAsExpected(GameplaySession& c, const Shows& expected) {
@@ -114,16 +118,16 @@ TEST(CockpitThroughTheDriver, TheInputChoiceSetsTheDrivingModeAtOnceAndStoresThe
 Shows wipersRunning(int vehicle) {
   return {{slot("WiperOn", vehicle), true},
           {slot("WiperOff", vehicle), false},
-          {slot("wiperbutton", 2), true},
-          {slot("wiperbutton", 0), false},
-          {slot("wiperbutton", 1), false}};
+          {slot("wiperbutton", kWiperRunning), true},
+          {slot("wiperbutton", kWiperIdle), false},
+          {slot("wiperbutton", kWiperPrompt), false}};
 }
 
 void splash(GameplaySession& c) {
   ASSERT_TRUE(c.ok({{"op", "teleport"}, {"ref", slot("players", 3)}, {"to", {{"tag", "GUP"}}}}));
   ASSERT_TRUE(c.ok({{"op", "step"}, {"frames", 2}}));
   ASSERT_TRUE(c.shown("Gameplay.IMAGE"));
-  ASSERT_TRUE(c.shown(slot("wiperbutton", 1))) << "the prompt shows";
+  ASSERT_TRUE(c.shown(slot("wiperbutton", kWiperPrompt))) << "the prompt shows";
 }
 
 TEST(CockpitThroughTheDriver, AWiperRunSweepsForFourSecondsThenClearsTheWindscreenAndRestsNothing) {
@@ -138,8 +142,8 @@ TEST(CockpitThroughTheDriver, AWiperRunSweepsForFourSecondsThenClearsTheWindscre
   EXPECT_TRUE(c.shown("Gameplay.IMAGE"));
   ASSERT_TRUE(c.step());
   EXPECT_TRUE(showsAsExpected(c, {{"Gameplay.IMAGE", false},
-                                  {slot("wiperbutton", 0), true},
-                                  {slot("wiperbutton", 2), false},
+                                  {slot("wiperbutton", kWiperIdle), true},
+                                  {slot("wiperbutton", kWiperRunning), false},
                                   {slot("WiperOn", 3), false},
                                   {slot("WiperOff", 3), false}}))
       << "neither wiper object shows after a run on its own";
@@ -156,9 +160,9 @@ TEST(CockpitThroughTheDriver, WipersOffRestsTheWipersAtOnceAndTheRunStillClearsA
   ASSERT_TRUE(c.call("Gameplay.wiperOff"));
   const Shows resting = {{slot("WiperOff", 3), true},
                          {slot("WiperOn", 3), false},
-                         {slot("wiperbutton", 0), true},
-                         {slot("wiperbutton", 1), false},
-                         {slot("wiperbutton", 2), false}};
+                         {slot("wiperbutton", kWiperIdle), true},
+                         {slot("wiperbutton", kWiperPrompt), false},
+                         {slot("wiperbutton", kWiperRunning), false}};
   EXPECT_TRUE(showsAsExpected(c, resting));
   EXPECT_TRUE(c.shown("Gameplay.IMAGE")) << "the windscreen is still dirty";
   ASSERT_TRUE(c.waitSeconds(3 - kFrame));

@@ -7,6 +7,7 @@
 
 #include "game/gameplay/gameplay.h"
 #include "game/gameplay/gameplay_world.h"
+#include "game/gameplay/scene_slots.h"
 #include "engine/audio/audio_source.h"
 #include "engine/services/prefs.h"
 #include "engine/physics/vehicle_controller.h"
@@ -40,7 +41,7 @@ TEST(CockpitScene, EveryButtonShowsWhatItSays) {
       {"Lights/LightsOn",
        [&] { return !g.headlight[0]->activeSelf() && g.headlight[7]->activeSelf(); }},
       {"Horn", [&] { return g.horn->isPlaying(); }},
-      {"Wipers/WiperIdle", [&] { return g.wiperbutton[2]->activeSelf(); }},
+      {"Wipers/WiperIdle", [&] { return g.wiperbutton[scene_slots::kWiperRunning]->activeSelf(); }},
       {"InputChoice/Tilt", [&] { return prefs::getInt("MobileControl") == 2; }},
       {"InputChoice/Wheel", [&] { return prefs::getInt("MyControl") == 1; }},
       {"InputChoice/Buttons", [&] { return prefs::getInt("MyControl") == 0; }},

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/gameplay/mission_world.h"
+#include "game/gameplay/scene_slots.h"
 #include "game/gameplay/timer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/services/prefs.h"
@@ -99,8 +100,12 @@ struct WiperState {
 
 WiperState wipers(MissionWorld& w, int vehicle) {
   Gameplay& g = w.gameplay();
-  return {on(g.WiperOn[vehicle]), on(g.WiperOff[vehicle]), on(g.wiperbutton[0]),
-          on(g.wiperbutton[1]),   on(g.wiperbutton[2]),    on(g.IMAGE)};
+  return {on(g.WiperOn[vehicle]),
+          on(g.WiperOff[vehicle]),
+          on(g.wiperbutton[scene_slots::kWiperIdle]),
+          on(g.wiperbutton[scene_slots::kWiperPrompt]),
+          on(g.wiperbutton[scene_slots::kWiperRunning]),
+          on(g.IMAGE)};
 }
 
 void expectWipers(MissionWorld& w, int vehicle, WiperState e, const char* when) {
@@ -116,8 +121,8 @@ void expectWipers(MissionWorld& w, int vehicle, WiperState e, const char* when) 
 // The windscreen is dirtied as the mission rules do it: overlay and prompt.
 void dirtyWindscreen(Gameplay& g) {
   g.IMAGE->setActive(true);
-  g.wiperbutton[1]->setActive(true);
-  g.wiperbutton[0]->setActive(false);
+  g.wiperbutton[scene_slots::kWiperPrompt]->setActive(true);
+  g.wiperbutton[scene_slots::kWiperIdle]->setActive(false);
 }
 
 TEST(Wipers, ARunSweepsFor4sThenClearsTheWindscreenAndShowsNeitherWiper) {

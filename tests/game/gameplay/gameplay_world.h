@@ -25,7 +25,8 @@ class GameplayWorld {
   GameplayWorld(const GameplayWorld&) = delete;
   GameplayWorld& operator=(const GameplayWorld&) = delete;
 
-  /// The fixture under tests/assets/gameplay.
+  /// The fixture under tests/assets/gameplay. Its vehicles are stand-ins of its own, not the
+  /// garage's: the level controller's tests keep to what they place, whatever the garage holds.
   [[nodiscard]] static nlohmann::json levelFixture();
   /// The game's own gameplay scene.
   [[nodiscard]] static nlohmann::json realScene();

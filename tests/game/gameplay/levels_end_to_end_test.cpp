@@ -12,6 +12,7 @@
 #include "game/gameplay/gameplay_world.h"
 #include "game/gameplay/jeep_trigger.h"
 #include "game/gameplay/player.h"
+#include "game/gameplay/scene_slots.h"
 #include "engine/physics/path_follower.h"
 #include "engine/services/prefs.h"
 #include "engine/physics/rigid_body.h"
@@ -26,18 +27,14 @@ using test::GameplayWorld;
 struct LevelRun {
   int level;
   int vehicle;
-  int loadingAnimation;   // `animations` slot of the attach point's cut-scene
-  int crossingAnimation;  // and of the roadside one
-  int bay;                // `endposition` / `TROLLYPOSITION` slot of the destination
-  double withinSeconds;   // game time a careful driver needs at most, start to panel
+  double withinSeconds;  // game time a careful driver needs at most, start to panel
 };
 
 class LevelsEndToEnd : public testing::TestWithParam<LevelRun> {};
 
-constexpr int kBatAnimation = 4;
-
 TEST_P(LevelsEndToEnd, AutopilotDeliversTheCargoAndTheLevelCompletes) {
   const LevelRun run = GetParam();
+  const auto& slots = scene_slots::kLevels[run.level];
   GameplayWorld world(GameplayWorld::realScene());
   world.start(run.level, run.vehicle);
   Gameplay& g = world.gameplay();
@@ -64,7 +61,7 @@ TEST_P(LevelsEndToEnd, AutopilotDeliversTheCargoAndTheLevelCompletes) {
     return met;
   };
 
-  const auto& loading = g.animations[static_cast<std::size_t>(run.loadingAnimation)];
+  const auto& loading = g.animations[slots.loading];
   ASSERT_TRUE(reach(loading, true, "the attach point"));
   ASSERT_TRUE(reach(loading, false, "the end of the loading cut-scene"));
   EXPECT_TRUE(g.saman[static_cast<std::size_t>(level)]->activeSelf()) << "the cargo shows";
@@ -80,9 +77,9 @@ TEST_P(LevelsEndToEnd, AutopilotDeliversTheCargoAndTheLevelCompletes) {
   const float towGap = (g.TROLLY->position() - vehicle.position()).length();
 
   if (level == 0) {
-    ASSERT_TRUE(reach(g.animations[kBatAnimation], true, "the bat cave"));
+    ASSERT_TRUE(reach(g.animations[scene_slots::kBatCave], true, "the bat cave"));
   }
-  const auto& crossing = g.animations[static_cast<std::size_t>(run.crossingAnimation)];
+  const auto& crossing = g.animations[slots.crossing];
   ASSERT_TRUE(reach(crossing, true, "the roadside cut-scene"));
   EXPECT_GT((g.TROLLY->position() - hitchedAt).length(), 50.0f) << "the trolley came along";
   EXPECT_LT((g.TROLLY->position() - vehicle.position()).length(), towGap + 0.5f) << "still on the hitch";
@@ -95,9 +92,8 @@ TEST_P(LevelsEndToEnd, AutopilotDeliversTheCargoAndTheLevelCompletes) {
   EXPECT_EQ(prefs::getInt("level" + std::to_string(level)), 1);
   EXPECT_FALSE(g.panels[Gameplay::kFailurePanel]->activeSelf())
       << "kept out of the river and off the cliff";
-  const auto bay = static_cast<std::size_t>(run.bay);
-  EXPECT_LT((vehicle.position() - g.endposition[bay]->position()).length(), 0.5f);
-  EXPECT_LT((g.TROLLY->position() - g.TROLLYPOSITION[bay]->position()).length(), 0.5f);
+  EXPECT_LT((vehicle.position() - g.endposition[slots.bay]->position()).length(), 0.5f);
+  EXPECT_LT((g.TROLLY->position() - g.TROLLYPOSITION[slots.bay]->position()).length(), 0.5f);
 
   // What the route offers on the way: coins on the road, the pick-ups driven through, the
   // farm dog that chases its ball.
@@ -111,10 +107,9 @@ TEST_P(LevelsEndToEnd, AutopilotDeliversTheCargoAndTheLevelCompletes) {
 
 // Each level with a different vehicle of the garage, the lightest on the first.
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelsEndToEnd,
-                         testing::Values(LevelRun{0, 0, 1, 7, 0, 240}, LevelRun{1, 1, 5, 9, 1, 240},
-                                         LevelRun{2, 2, 10, 16, 1, 300},
-                                         LevelRun{3, 3, 18, 17, 0, 300},
-                                         LevelRun{4, 4, 14, 19, 0, 360}),
+                         testing::Values(LevelRun{0, 0, 240}, LevelRun{1, 1, 240},
+                                         LevelRun{2, 2, 300}, LevelRun{3, 3, 300},
+                                         LevelRun{4, 4, 360}),
                          [](const testing::TestParamInfo<LevelRun>& info) {
                            return "Level" + std::to_string(info.param.level);
                          });

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/physics/physics_scene.h"
+#include "game/gameplay/scene_slots.h"
 #include "engine/core/reflection.h"
 
 namespace mh::test {
@@ -59,7 +60,7 @@ json vehicle(const json& templates, const std::string& kind, const std::string& 
   json v = templates.at(kind);
   v["name"] = name;
   v["active"] = false;
-  const SlotRoot delivery = slots("Delivery", 7, false, name + "/");
+  const SlotRoot delivery = slots("Delivery", scene_slots::kSparkleSlots, false, name + "/");
   v["components"].push_back({{"type", "Player"},
                              {"particalsmud", {name + "/Mud"}},
                              {"PARTICLS", delivery.refs},
@@ -227,8 +228,10 @@ json missionScene() {
     bool active;
   };
   const Array arrays[] = {
-      {"cubes", 12, true},       {"panels", 6, false},
-      {"animations", 20, false}, {"pkpoint", 10, true},
+      {"cubes", scene_slots::kCubeSlots, true},
+      {"panels", 6, false},
+      {"animations", scene_slots::kAnimationSlots, false},
+      {"pkpoint", scene_slots::kPickupSlots, true},
       {"saman", 5, false},       {"Arrows", 5, true},
       {"Arrows1", 5, false},     {"setbelt", 2, false},
       {"INDICATUR", 4, false},   {"headlight", 8, false},
@@ -246,7 +249,8 @@ json missionScene() {
     // The intro panel shows until the intro ends; the wipers stand idle.
     if (a.name == std::string_view("panels"))
       s.root["children"][Gameplay::kIntroPanel].erase("active");
-    if (a.name == std::string_view("wiperbutton")) s.root["children"][0].erase("active");
+    if (a.name == std::string_view("wiperbutton"))
+      s.root["children"][scene_slots::kWiperIdle].erase("active");
     slotRoot["children"].push_back(s.root);
     gameplay[a.name] = s.refs;
   }

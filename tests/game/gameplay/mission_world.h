@@ -1,7 +1,8 @@
 #pragma once
 // A gameplay scene for the mission rules and the cockpit: every slot the rules, the level
-// scripts and the cockpit switch is filled with an object of its own, two real vehicles of
-// the garage (the jeep, and a pickup with a second collider) carry the mission rules, a
+// scripts and the cockpit switch is filled with an object of its own, two tuned vehicles of
+// the templates (the jeep, and a pickup with a second collider; not the garage's, so that the
+// rules are tested on the same bodies whatever the garage holds) carry the mission rules, a
 // trolley stands by, and a row of tagged trigger volumes waits away from the start for the
 // vehicle to be placed in. Each volume carries a probe that notes when something touches it,
 // so a test knows the frame of a contact.

@@ -8,10 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "game/gameplay/scene_slots.h"
 #include "support/gameplay_session.h"
 
 namespace mh {
 namespace {
+
+using scene_slots::kLevels;
 
 using test::contains;
 using test::GameplaySession;
@@ -21,7 +24,6 @@ using test::slot;
 
 constexpr int kFailurePanel = 4;     // `Gameplay.panels`
 constexpr int kCompletionPanel = 1;  // `Gameplay.panels`
-constexpr int kBatAnimation = 4;     // `Gameplay.animations`
 
 ::testing::AssertionResult halted(const json& vehicle, double drag) {
   return contains(vehicle, {{"drag", drag}, {"engineRunning", false}});
@@ -49,11 +51,11 @@ TEST(MissionsThroughTheDriver, EveryRuleActsOnTheFrameAfterItsContactNotInIt) {
       {"Coin", m.vehicleRef() + ":Player.cointext", "text", "10", "11"},
       {"Coinlast", "Gameplay.coinsss", "activeSelf", false, true},
       {"GUP", "Gameplay.IMAGE", "activeSelf", false, true},
-      {"BAT", slot("animations", kBatAnimation), "activeSelf", false, true},
-      {"BIRDS", slot("animations", 7), "activeSelf", false, true},
+      {"BAT", slot("animations", scene_slots::kBatCave), "activeSelf", false, true},
+      {"BIRDS", slot("animations", kLevels[0].crossing), "activeSelf", false, true},
       {"enter", slot("Arrows1", 0), "activeSelf", false, true},
       // The attach point's script has switched the destination on.
-      {"pick", slot("animations", 2), "activeSelf", false, true},
+      {"pick", slot("animations", kLevels[0].celebration), "activeSelf", false, true},
       {"fail", slot("panels", kFailurePanel), "activeSelf", false, true},
   };
   for (const Row& row : rows) {
@@ -143,16 +145,16 @@ TEST_P(BatAndSplashByLevel, TheBatActsOnTheFirstLevelOnlyAndTheSplashOnTheFirstT
   }
   ASSERT_TRUE(m.contact("BAT"));
   ASSERT_TRUE(m.step());
-  EXPECT_EQ(m.shown(slot("animations", kBatAnimation)), level == 0);
+  EXPECT_EQ(m.shown(slot("animations", scene_slots::kBatCave)), level == 0);
 
   ASSERT_TRUE(m.contact("GUP"));
   ASSERT_TRUE(m.step());
   const bool splashes = level <= 1;
   EXPECT_EQ(m.shown("Gameplay.IMAGE"), splashes);
   // The wiper buttons: prompt after a splash, idle as the level started otherwise.
-  EXPECT_EQ(m.shown(slot("wiperbutton", 0)), !splashes);
-  EXPECT_EQ(m.shown(slot("wiperbutton", 1)), splashes);
-  EXPECT_FALSE(m.shown(slot("wiperbutton", 2)));
+  EXPECT_EQ(m.shown(slot("wiperbutton", scene_slots::kWiperIdle)), !splashes);
+  EXPECT_EQ(m.shown(slot("wiperbutton", scene_slots::kWiperPrompt)), splashes);
+  EXPECT_FALSE(m.shown(slot("wiperbutton", scene_slots::kWiperRunning)));
   EXPECT_EQ(m.finish(), 0) << m.log();
 }
 
@@ -326,6 +328,7 @@ TEST(MissionsThroughTheDriver, TheFirstLevelsAttachPointHaltsThenParksWithTheCan
   ASSERT_TRUE(m.contact("enter"));
   ASSERT_TRUE(m.step());
   const json marker = m.get(slot("attcheposition", 0));
+  const int loading = kLevels[0].loading;
   // Halted, with the chase camera still on for 1.5 s.
   EXPECT_TRUE(halted(m.vehicle(), 25));
   EXPECT_FALSE(m.shown(slot("Arrows", 0)));
@@ -337,20 +340,20 @@ TEST(MissionsThroughTheDriver, TheFirstLevelsAttachPointHaltsThenParksWithTheCan
   EXPECT_FALSE(m.vehicle()["kinematic"]);
   ASSERT_TRUE(m.waitSeconds(1.5 - kFrame));
   EXPECT_TRUE(m.shown("Gameplay.rcccamera")) << "still on just before 1.5 s";
-  EXPECT_FALSE(m.shown(slot("animations", 1)));
+  EXPECT_FALSE(m.shown(slot("animations", loading)));
 
   // Then parked on the marker while the loading cut-scene runs for 5 s.
   ASSERT_TRUE(m.step());
   EXPECT_FALSE(m.shown("Gameplay.rcccamera"));
   EXPECT_TRUE(m.shown("Gameplay.rcccanves")) << "the vehicle's canvas stays on";
-  EXPECT_TRUE(m.shown(slot("animations", 1)));
+  EXPECT_TRUE(m.shown(slot("animations", loading)));
   EXPECT_TRUE(contains(m.vehicle(), {{"kinematic", true}}));
   EXPECT_TRUE(atMarker(m.vehicle(), marker));
   EXPECT_TRUE(halted(m.vehicle(), 25));
   ASSERT_TRUE(m.waitSeconds(5 - kFrame));
   EXPECT_FALSE(m.shown("Gameplay.rcccamera"));
   EXPECT_TRUE(halted(m.vehicle(), 25)) << "still halted just before the 5 s";
-  EXPECT_TRUE(m.shown(slot("cubes", 0)));
+  EXPECT_TRUE(m.shown(slot("cubes", kLevels[0].attachTrigger)));
 
   ASSERT_TRUE(m.step());
   EXPECT_TRUE(released(m.vehicle()));
@@ -359,8 +362,9 @@ TEST(MissionsThroughTheDriver, TheFirstLevelsAttachPointHaltsThenParksWithTheCan
   EXPECT_TRUE(m.shown("Gameplay.rcccamera"));
   EXPECT_TRUE(m.shown("Gameplay.controols"));
   EXPECT_TRUE(m.shown("Man.DoorExit"));
-  EXPECT_FALSE(m.shown(slot("animations", 1)));
-  EXPECT_FALSE(m.shown(slot("cubes", 0))) << "the attach point does not act again";
+  EXPECT_FALSE(m.shown(slot("animations", loading)));
+  EXPECT_FALSE(m.shown(slot("cubes", kLevels[0].attachTrigger)))
+      << "the attach point does not act again";
   EXPECT_TRUE(m.shown(slot("saman", 0)));
   EXPECT_EQ(m.finish(), 0) << m.log();
 }
@@ -369,8 +373,6 @@ struct AttachRun {
   int level;
   double haltDrag;
   double seconds;    // how long the vehicle is held
-  int animation;     // `animations` slot of the loading cut-scene
-  int trigger;       // `cubes` slot of the level's attach trigger
   bool cargoBefore;  // whether `saman[L]` shows before the wait
   bool hidesDoor;    // whether the get-out button is hidden during the wait
 };
@@ -383,6 +385,7 @@ class AttachPointByLevel : public testing::TestWithParam<AttachRun> {};
 TEST_P(AttachPointByLevel, TheVehicleIsParkedAndHeldWithTheViewHiddenThenReleased) {
   const AttachRun run = GetParam();
   const int level = run.level;
+  const int loading = kLevels[level].loading;
   GameplaySession m;
   ASSERT_TRUE(m.start(level));
   ASSERT_TRUE(m.contact("enter"));
@@ -394,7 +397,7 @@ TEST_P(AttachPointByLevel, TheVehicleIsParkedAndHeldWithTheViewHiddenThenRelease
   EXPECT_FALSE(m.shown(slot("Arrows", level)));
   EXPECT_TRUE(m.shown(slot("Arrows1", level)));
   EXPECT_EQ(m.shown(slot("saman", level)), run.cargoBefore);
-  EXPECT_TRUE(m.shown(slot("animations", run.animation)));
+  EXPECT_TRUE(m.shown(slot("animations", loading)));
   EXPECT_FALSE(m.shown("Gameplay.rcccamera"));
   EXPECT_FALSE(m.shown("Gameplay.rcccanves"));
   EXPECT_EQ(m.shown("Man.DoorExit"), !run.hidesDoor);
@@ -402,24 +405,25 @@ TEST_P(AttachPointByLevel, TheVehicleIsParkedAndHeldWithTheViewHiddenThenRelease
   ASSERT_TRUE(m.waitSeconds(run.seconds - kFrame));
   EXPECT_TRUE(halted(m.vehicle(), run.haltDrag)) << "still held just before the wait ends";
   EXPECT_FALSE(m.shown("Gameplay.rcccamera"));
-  EXPECT_TRUE(m.shown(slot("animations", run.animation)));
+  EXPECT_TRUE(m.shown(slot("animations", loading)));
 
   ASSERT_TRUE(m.step());
   EXPECT_TRUE(released(m.vehicle()));
   EXPECT_TRUE(m.shown("Gameplay.rcccamera"));
   EXPECT_TRUE(m.shown("Gameplay.rcccanves"));
   EXPECT_TRUE(m.shown("Man.DoorExit"));
-  EXPECT_FALSE(m.shown(slot("animations", run.animation)));
+  EXPECT_FALSE(m.shown(slot("animations", loading)));
   EXPECT_TRUE(m.shown(slot("saman", level)));
-  EXPECT_FALSE(m.shown(slot("cubes", run.trigger))) << "the attach point does not act again";
+  EXPECT_FALSE(m.shown(slot("cubes", kLevels[level].attachTrigger)))
+      << "the attach point does not act again";
   EXPECT_EQ(m.finish(), 0) << m.log();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, AttachPointByLevel,
-                         testing::Values(AttachRun{1, 60, 8, 5, 3, true, true},
-                                         AttachRun{2, 25, 8, 10, 4, true, false},
-                                         AttachRun{3, 25, 5, 18, 7, true, false},
-                                         AttachRun{4, 25, 10, 14, 8, false, false}),
+                         testing::Values(AttachRun{1, 60, 8, true, true},
+                                         AttachRun{2, 25, 8, true, false},
+                                         AttachRun{3, 25, 5, true, false},
+                                         AttachRun{4, 25, 10, false, false}),
                          [](const testing::TestParamInfo<AttachRun>& info) {
                            return "Level" + std::to_string(info.param.level);
                          });
@@ -429,10 +433,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, AttachPointByLevel,
 
 struct DeliveryRun {
   int level;
-  int bay;              // `endposition` / `TROLLYPOSITION` slot
-  int particles;        // `PARTICLS` slot of the vehicle shown at the delivery
-  int celebration;      // `animations` slot shown at the delivery
-  bool staysAfterward;  // whether it stays on behind the completion panel
+  int bay;              // `endposition` / `TROLLYPOSITION` slot: 0 the north depot, 1 the south
+  bool staysAfterward;  // whether the celebration stays on behind the completion panel
 };
 void PrintTo(const DeliveryRun& c, std::ostream* os) {
   *os << "level " << c.level;
@@ -442,6 +444,7 @@ class DestinationByLevel : public testing::TestWithParam<DeliveryRun> {};
 
 TEST_P(DestinationByLevel, VehicleAndTrolleyAreParkedAtOnceAndTheLevelCompletesFourSecondsLater) {
   const DeliveryRun run = GetParam();
+  const auto& slots = kLevels[run.level];
   const std::string key = "level" + std::to_string(run.level);
   GameplaySession m;
   ASSERT_TRUE(m.start(run.level));
@@ -457,8 +460,8 @@ TEST_P(DestinationByLevel, VehicleAndTrolleyAreParkedAtOnceAndTheLevelCompletesF
   EXPECT_TRUE(contains(vehicle, {{"kinematic", true}}));
   EXPECT_TRUE(atMarker(trolley, m.get(slot("TROLLYPOSITION", run.bay))));
   EXPECT_TRUE(contains(trolley, {{"kinematic", true}}));
-  EXPECT_TRUE(m.shown(m.vehicleRef() + ":Player.PARTICLS[" + std::to_string(run.particles) + "]"));
-  EXPECT_TRUE(m.shown(slot("animations", run.celebration)));
+  EXPECT_TRUE(m.shown(m.vehicleRef() + ":Player.PARTICLS[" + std::to_string(slots.sparkles) + "]"));
+  EXPECT_TRUE(m.shown(slot("animations", slots.celebration)));
   EXPECT_TRUE(m.get("Gameplay.CELEBRATINGSOUND")["playing"]);
   EXPECT_FALSE(m.get("Gameplay.BG_SOUND")["playing"]);
   EXPECT_FALSE(m.shown(slot("panels", kCompletionPanel)));
@@ -475,7 +478,7 @@ TEST_P(DestinationByLevel, VehicleAndTrolleyAreParkedAtOnceAndTheLevelCompletesF
   EXPECT_NE(m.get("timer.timeText[0]")["text"], "0.00s") << "the time driven shows";
   EXPECT_EQ(m.get("AudioListener.volume"), 0);
   EXPECT_TRUE(halted(m.vehicle(), 25)) << "never released";
-  EXPECT_EQ(m.shown(slot("animations", run.celebration)), run.staysAfterward);
+  EXPECT_EQ(m.shown(slot("animations", slots.celebration)), run.staysAfterward);
   for (int other = 0; other < 5; ++other) {
     if (other != run.level) {
       EXPECT_EQ(m.prefsInt("level" + std::to_string(other)), 0) << other;
@@ -485,11 +488,9 @@ TEST_P(DestinationByLevel, VehicleAndTrolleyAreParkedAtOnceAndTheLevelCompletesF
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, DestinationByLevel,
-                         testing::Values(DeliveryRun{0, 0, 0, 2, false},
-                                         DeliveryRun{1, 1, 1, 8, true},
-                                         DeliveryRun{2, 1, 4, 11, true},
-                                         DeliveryRun{3, 0, 5, 13, true},
-                                         DeliveryRun{4, 0, 6, 15, true}),
+                         testing::Values(DeliveryRun{0, 0, false}, DeliveryRun{1, 1, true},
+                                         DeliveryRun{2, 1, true}, DeliveryRun{3, 0, true},
+                                         DeliveryRun{4, 0, true}),
                          [](const testing::TestParamInfo<DeliveryRun>& info) {
                            return "Level" + std::to_string(info.param.level);
                          });
@@ -499,8 +500,6 @@ INSTANTIATE_TEST_SUITE_P(Levels, DestinationByLevel,
 
 struct CrossingRun {
   int level;
-  int animation;  // `animations` slot of the cut-scene
-  int trigger;    // `cubes` slot of the level's cut-scene trigger
   double seconds;
 };
 void PrintTo(const CrossingRun& c, std::ostream* os) {
@@ -511,35 +510,37 @@ class CrossingByLevel : public testing::TestWithParam<CrossingRun> {};
 
 TEST_P(CrossingByLevel, TheVehicleStandsWithTheViewHiddenForTheLevelsWaitThenGoes) {
   const CrossingRun run = GetParam();
+  const int animation = kLevels[run.level].crossing;
   GameplaySession m;
   ASSERT_TRUE(m.start(run.level));
   ASSERT_TRUE(m.contact("BIRDS"));
-  EXPECT_FALSE(m.shown(slot("animations", run.animation))) << "nothing in the contact's frame";
+  EXPECT_FALSE(m.shown(slot("animations", animation))) << "nothing in the contact's frame";
   ASSERT_TRUE(m.step());
   EXPECT_TRUE(halted(m.vehicle(), 25));
-  EXPECT_TRUE(m.shown(slot("animations", run.animation)));
+  EXPECT_TRUE(m.shown(slot("animations", animation)));
   EXPECT_FALSE(m.shown("Gameplay.rcccamera"));
   EXPECT_FALSE(m.shown("Gameplay.rcccanves"));
-  EXPECT_FALSE(m.shown(slot("cubes", run.trigger))) << "the trigger does not act again";
+  EXPECT_FALSE(m.shown(slot("cubes", kLevels[run.level].crossingTrigger)))
+      << "the trigger does not act again";
 
   ASSERT_TRUE(m.waitSeconds(run.seconds - kFrame));
   EXPECT_TRUE(halted(m.vehicle(), 25)) << "still held just before the wait ends";
-  EXPECT_TRUE(m.shown(slot("animations", run.animation)));
+  EXPECT_TRUE(m.shown(slot("animations", animation)));
   EXPECT_FALSE(m.shown("Gameplay.rcccamera"));
   EXPECT_FALSE(m.shown("Gameplay.rcccanves"));
 
   ASSERT_TRUE(m.step());
   EXPECT_TRUE(released(m.vehicle()));
-  EXPECT_FALSE(m.shown(slot("animations", run.animation)));
+  EXPECT_FALSE(m.shown(slot("animations", animation)));
   EXPECT_TRUE(m.shown("Gameplay.rcccamera"));
   EXPECT_TRUE(m.shown("Gameplay.rcccanves"));
   EXPECT_EQ(m.finish(), 0) << m.log();
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CrossingByLevel,
-                         testing::Values(CrossingRun{0, 7, 5, 18}, CrossingRun{1, 9, 6, 10},
-                                         CrossingRun{2, 16, 9, 28}, CrossingRun{3, 17, 10, 20},
-                                         CrossingRun{4, 19, 11, 15}),
+                         testing::Values(CrossingRun{0, 18}, CrossingRun{1, 10},
+                                         CrossingRun{2, 28}, CrossingRun{3, 20},
+                                         CrossingRun{4, 15}),
                          [](const testing::TestParamInfo<CrossingRun>& info) {
                            return "Level" + std::to_string(info.param.level);
                          });

@@ -12,6 +12,7 @@
 
 #include "game/gameplay/man.h"
 #include "game/gameplay/mission_world.h"
+#include "game/gameplay/scene_slots.h"
 #include "game/gameplay/timer.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -22,6 +23,8 @@
 namespace mh {
 namespace {
 
+using scene_slots::kBatCave;
+using scene_slots::kLevels;
 using test::MissionWorld;
 
 bool on(const Handle<GameObject>& o) {
@@ -46,11 +49,11 @@ struct RuleCase {
 std::vector<RuleCase> level0Rules() {
   return {
       {"Enter", [](MissionWorld& w) { return on(w.gameplay().Arrows1[0]); }},
-      {"Pick", [](MissionWorld& w) { return on(w.gameplay().animations[2]); }},
+      {"Pick", [](MissionWorld& w) { return on(w.gameplay().animations[kLevels[0].celebration]); }},
       {"Fail", [](MissionWorld& w) { return on(w.gameplay().panels[Gameplay::kFailurePanel]); }},
       {"Coin1", [](MissionWorld& w) { return coinLabel(w) != "10"; }},
-      {"Birds", [](MissionWorld& w) { return on(w.gameplay().animations[7]); }},
-      {"Bat", [](MissionWorld& w) { return on(w.gameplay().animations[4]); }},
+      {"Birds", [](MissionWorld& w) { return on(w.gameplay().animations[kLevels[0].crossing]); }},
+      {"Bat", [](MissionWorld& w) { return on(w.gameplay().animations[kBatCave]); }},
       {"Gup", [](MissionWorld& w) { return on(w.gameplay().IMAGE); }},
       {"CoinLast", [](MissionWorld& w) { return on(w.gameplay().coinsss); }},
   };
@@ -98,7 +101,7 @@ TEST(MissionRules, OnLevelsWithoutAScriptOnlyTheCoinsAct) {
   }
   EXPECT_FALSE(on(g.panels[Gameplay::kFailurePanel]));
   EXPECT_FALSE(on(g.IMAGE));
-  EXPECT_FALSE(on(g.animations[4]));
+  EXPECT_FALSE(on(g.animations[kBatCave]));
   EXPECT_TRUE(on(g.Arrows[4]));
   w.contact("Coin1");
   EXPECT_EQ(coinLabel(w), "11");
@@ -113,13 +116,13 @@ TEST(MissionRules, TheBatActsOnLevel0AndTheWindscreenOnLevels0And1Only) {
     w.start(level);
     Gameplay& g = w.gameplay();
     w.contact("Bat");
-    EXPECT_EQ(on(g.animations[4]), level == 0);
+    EXPECT_EQ(on(g.animations[kBatCave]), level == 0);
     w.contact("Gup");
     const bool dirty = level <= 1;
     EXPECT_EQ(on(g.IMAGE), dirty);
-    EXPECT_EQ(on(g.wiperbutton[1]), dirty) << "prompt";
-    EXPECT_EQ(on(g.wiperbutton[0]), !dirty) << "idle";
-    EXPECT_FALSE(on(g.wiperbutton[2])) << "running";
+    EXPECT_EQ(on(g.wiperbutton[scene_slots::kWiperPrompt]), dirty) << "prompt";
+    EXPECT_EQ(on(g.wiperbutton[scene_slots::kWiperIdle]), !dirty) << "idle";
+    EXPECT_FALSE(on(g.wiperbutton[scene_slots::kWiperRunning])) << "running";
   }
 }
 
@@ -197,7 +200,7 @@ TEST(FailureZone, ACutSceneEndingAfterTheFailureLeavesTheVehicleHalted) {
   w.contact("Fail");
   w.runSeconds(10);
   Gameplay& g = w.gameplay();
-  EXPECT_FALSE(on(g.animations[9])) << "the cut-scene has ended";
+  EXPECT_FALSE(on(g.animations[kLevels[1].crossing])) << "the cut-scene has ended";
   EXPECT_TRUE(on(g.rcccamera));
   EXPECT_FALSE(w.controller().engineRunning());
   EXPECT_FLOAT_EQ(w.body().drag(), Player::kHaltDrag);
@@ -314,17 +317,15 @@ struct AttachCase {
   int level;
   float haltDrag;
   double wait;  // s from the script's first step to the release
-  int animation, pkpoint;
-  std::vector<int> cubesOff;
   bool cargoBeforeWait;
   bool trolleyPhysicalDuring;
   bool doorExitHidden;
 };
 
 const AttachCase kAttachCases[] = {
-    {0, 25, 6.5, 1, 1, {2, 0}, true, false, true},  {1, 60, 8, 5, 2, {2, 3}, true, true, true},
-    {2, 25, 8, 10, 4, {2, 4}, true, true, false},   {3, 25, 5, 18, 6, {2, 7}, true, true, false},
-    {4, 25, 10, 14, 8, {2, 8}, false, true, false},
+    {0, 25, 6.5, true, false, true},  {1, 60, 8, true, true, true},
+    {2, 25, 8, true, true, false},    {3, 25, 5, true, true, false},
+    {4, 25, 10, false, true, false},
 };
 
 bool trolleyKinematic(MissionWorld& w) {
@@ -334,6 +335,7 @@ bool trolleyKinematic(MissionWorld& w) {
 TEST(AttachPoint, HaltsParksSwitchesTheArrowsAndReleasesWhenTheLevelsWaitEnds) {
   for (const AttachCase& c : kAttachCases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
+    const auto& slots = kLevels[c.level];
     MissionWorld w;
     w.start(c.level);
     Gameplay& g = w.gameplay();
@@ -345,7 +347,7 @@ TEST(AttachPoint, HaltsParksSwitchesTheArrowsAndReleasesWhenTheLevelsWaitEnds) {
     EXPECT_FALSE(w.controller().engineRunning());
     EXPECT_FALSE(on(g.Arrows[c.level]));
     EXPECT_TRUE(on(g.Arrows1[c.level]));
-    EXPECT_FALSE(on(g.pkpoint[c.pkpoint]));
+    EXPECT_FALSE(on(g.pkpoint[slots.attachBeacon]));
     EXPECT_EQ(on(*Man::instance->DoorExit), !c.doorExitHidden);
     EXPECT_EQ(on(g.saman[c.level]), c.cargoBeforeWait);
     EXPECT_EQ(on(g.controols), c.level != 0) << "only level 0 hides the driving controls";
@@ -356,7 +358,7 @@ TEST(AttachPoint, HaltsParksSwitchesTheArrowsAndReleasesWhenTheLevelsWaitEnds) {
 
     w.runSeconds(1.6);
     if (c.level == 0) test::expectNear(w.vehicle().position(), marker.position(), "attach marker");
-    EXPECT_TRUE(on(g.animations[c.animation]));
+    EXPECT_TRUE(on(g.animations[slots.loading]));
     EXPECT_FALSE(on(g.rcccamera));
     EXPECT_EQ(on(g.rcccanves), c.level == 0) << "level 0 keeps the vehicle's canvas";
     EXPECT_EQ(w.body().isKinematic(), c.level == 0);
@@ -369,13 +371,14 @@ TEST(AttachPoint, HaltsParksSwitchesTheArrowsAndReleasesWhenTheLevelsWaitEnds) {
     EXPECT_FLOAT_EQ(w.body().drag(), Player::kReleaseDrag);
     EXPECT_FALSE(w.body().isKinematic());
     EXPECT_FALSE(trolleyKinematic(w));
-    EXPECT_FALSE(on(g.animations[c.animation]));
+    EXPECT_FALSE(on(g.animations[slots.loading]));
     EXPECT_TRUE(on(g.rcccamera));
     EXPECT_TRUE(on(g.rcccanves));
     EXPECT_TRUE(on(g.controols));
     EXPECT_TRUE(on(*Man::instance->DoorExit));
     EXPECT_TRUE(on(g.saman[c.level]));
-    for (int cube : c.cubesOff) EXPECT_FALSE(on(g.cubes[cube])) << "cubes " << cube;
+    for (int cube : {scene_slots::kObjectiveHint, slots.attachTrigger})
+      EXPECT_FALSE(on(g.cubes[cube])) << "cubes " << cube;
     EXPECT_TRUE(w.world().ads().errors().empty()) << "no step was abandoned";
   }
 }
@@ -388,7 +391,7 @@ TEST(AttachPoint, Level0KeepsTheChaseCameraForTheFirst1Point5s) {
   w.runSeconds(1.5 - 2.0 / 60);
   EXPECT_TRUE(on(g.rcccamera));
   EXPECT_FALSE(w.body().isKinematic());
-  EXPECT_TRUE(on(g.cubes[0])) << "switched off only at the release";
+  EXPECT_TRUE(on(g.cubes[kLevels[0].attachTrigger])) << "switched off only at the release";
   w.runFrames(3);
   EXPECT_FALSE(on(g.rcccamera));
   EXPECT_TRUE(w.body().isKinematic());
@@ -416,20 +419,20 @@ TEST(AttachPoint, TwoContactsRunTheScriptTwiceAndEachReleasesAtItsOwnEnd) {
 
 struct DestinationCase {
   int level;
-  int marker;
-  int particles;
-  int pkpoint;
-  std::vector<int> animations;
+  int marker;            // `endposition` / `TROLLYPOSITION` slot: 0 the north depot, 1 the south
+  bool replaysLoading;   // whether the attach point's cut-scene shows again with the celebration
 };
 
 const DestinationCase kDestinationCases[] = {
-    {0, 0, 0, 0, {2}},  {1, 1, 1, 3, {8}},  {2, 1, 4, 5, {10, 11}},
-    {3, 0, 5, 7, {13}}, {4, 0, 6, 9, {15}},
+    {0, 0, false}, {1, 1, false}, {2, 1, true}, {3, 0, false}, {4, 0, false},
 };
 
 TEST(Destination, ParksBothAtTheirMarkersCelebratesAndCompletesTheLevel4sLater) {
   for (const DestinationCase& c : kDestinationCases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
+    const auto& slots = kLevels[c.level];
+    std::vector<int> animations{slots.celebration};
+    if (c.replaysLoading) animations.push_back(slots.loading);
     MissionWorld w;
     w.start(c.level);
     Gameplay& g = w.gameplay();
@@ -444,9 +447,9 @@ TEST(Destination, ParksBothAtTheirMarkersCelebratesAndCompletesTheLevel4sLater) 
     EXPECT_TRUE(trolleyKinematic(w));
     EXPECT_TRUE(g.CELEBRATINGSOUND->isPlaying());
     EXPECT_FALSE(g.BG_SOUND->isPlaying());
-    EXPECT_TRUE(on(*w.player().PARTICLS[c.particles]));
-    for (int a : c.animations) EXPECT_TRUE(on(g.animations[a])) << "animations " << a;
-    EXPECT_FALSE(on(g.pkpoint[c.pkpoint]));
+    EXPECT_TRUE(on(*w.player().PARTICLS[slots.sparkles]));
+    for (int a : animations) EXPECT_TRUE(on(g.animations[a])) << "animations " << a;
+    EXPECT_FALSE(on(g.pkpoint[slots.dropPoint]));
     EXPECT_FALSE(on(g.panels[Gameplay::kMissionPanel]));
     EXPECT_FALSE(on(g.controols));
     EXPECT_FALSE(on(*Man::instance->DoorExit));
@@ -464,7 +467,7 @@ TEST(Destination, ParksBothAtTheirMarkersCelebratesAndCompletesTheLevel4sLater) 
     EXPECT_FLOAT_EQ(audio::listenerVolume(), 0) << "muted in the frame of the completion";
     w.runFrames(1);
     EXPECT_FLOAT_EQ(audio::listenerVolume(), prefs::getFloat("Volume")) << "restored a frame later";
-    for (int a : c.animations) EXPECT_EQ(on(g.animations[a]), c.level != 0) << "animations " << a;
+    for (int a : animations) EXPECT_EQ(on(g.animations[a]), c.level != 0) << "animations " << a;
     w.runSeconds(20);
     EXPECT_FALSE(w.controller().engineRunning()) << "never released";
     EXPECT_TRUE(w.world().ads().errors().empty()) << "no step was abandoned";
@@ -485,18 +488,18 @@ TEST(Destination, TheMissionPanelIsSwitchedOnAndOffWithinTheStep) {
 
 struct CutSceneCase {
   int level;
-  int animation;
   double wait;
-  std::vector<int> cubesOff;
+  std::vector<int> triggersOff;  // the levels whose crossing trigger goes off
 };
 
 const CutSceneCase kCutSceneCases[] = {
-    {0, 7, 18, {5}}, {1, 9, 10, {6}}, {2, 16, 28, {9, 6}}, {3, 17, 20, {9, 10}}, {4, 19, 15, {11}},
+    {0, 18, {0}}, {1, 10, {1}}, {2, 28, {2, 1}}, {3, 20, {2, 3}}, {4, 15, {4}},
 };
 
 TEST(CutScene, HoldsTheVehicleWithTheViewHiddenForTheLevelsWait) {
   for (const CutSceneCase& c : kCutSceneCases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
+    const int animation = kLevels[c.level].crossing;
     MissionWorld w;
     w.start(c.level);
     Gameplay& g = w.gameplay();
@@ -504,10 +507,11 @@ TEST(CutScene, HoldsTheVehicleWithTheViewHiddenForTheLevelsWait) {
     const double t0 = w.now();
     EXPECT_FLOAT_EQ(w.body().drag(), Player::kHaltDrag);
     EXPECT_FALSE(w.controller().engineRunning());
-    EXPECT_TRUE(on(g.animations[c.animation]));
+    EXPECT_TRUE(on(g.animations[animation]));
     EXPECT_FALSE(on(g.rcccamera));
     EXPECT_FALSE(on(g.rcccanves));
-    for (int cube : c.cubesOff) EXPECT_FALSE(on(g.cubes[cube])) << "cubes " << cube;
+    for (int level : c.triggersOff)
+      EXPECT_FALSE(on(g.cubes[kLevels[level].crossingTrigger])) << "level " << level;
 
     w.runSeconds(c.wait - 2.0 / 60);
     EXPECT_FALSE(w.controller().engineRunning()) << "at " << w.now() - t0;
@@ -515,7 +519,7 @@ TEST(CutScene, HoldsTheVehicleWithTheViewHiddenForTheLevelsWait) {
     w.runFrames(3);
     EXPECT_TRUE(w.controller().engineRunning());
     EXPECT_FLOAT_EQ(w.body().drag(), Player::kReleaseDrag);
-    EXPECT_FALSE(on(g.animations[c.animation]));
+    EXPECT_FALSE(on(g.animations[animation]));
     EXPECT_TRUE(on(g.rcccamera));
     EXPECT_TRUE(on(g.rcccanves));
     EXPECT_TRUE(w.world().ads().errors().empty()) << "no step was abandoned";

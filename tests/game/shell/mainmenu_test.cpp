@@ -198,8 +198,9 @@ TEST(MainMenu, LinksOpenTheirUrlsUnchangedWithAClickAndYesQuits) {
                 "https://mudhaul.example.org/modes"}));
   EXPECT_TRUE(menu(game).clicksound->isPlaying());
 
-  menu(game).Linkss("");
-  EXPECT_EQ(app::openedUrls().back(), "") << "passed on unchanged";
+  menu(game).Linkss("https://mudhaul.example.org/?from=menu&to= garage");
+  EXPECT_EQ(app::openedUrls().back(), "https://mudhaul.example.org/?from=menu&to= garage")
+      << "passed on unchanged";
   EXPECT_FALSE(app::quitRequested());
   game.object("Canvas/ExitPanel").setActive(true);
   ASSERT_TRUE(game.tap("Canvas/ExitPanel/Box/Yes"));

@@ -30,7 +30,7 @@ class ShellGame {
   explicit ShellGame(double splashSeconds = 0.5)
       : ads_(std::make_unique<engine::SimulatedAdNetwork>(*engine_)),
         consent_(std::make_unique<engine::SimulatedConsent>(engine_.dir() / "data")),
-        appServices_(std::make_unique<engine::SimulatedAppServices>(engine_.dir() / "data")) {
+        appServices_(std::make_unique<engine::SimulatedAppServices>()) {
     ads_->makeCurrent();
     consent_->makeCurrent();
     appServices_->makeCurrent();

@@ -65,6 +65,7 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   prefs_ = std::make_unique<PrefsStore>(options_.dataDir / "prefs.db");
   physics_ = std::make_unique<PhysicsWorld>();
   addSystem(*physics_);
+  addSystem(*prefs_);  // retries the writes that could not land yet
 }
 
 Engine::~Engine() {
@@ -115,6 +116,10 @@ void Engine::runFrame(double realDelta) {
   lateUpdate();
   for (EngineSystem* s : systems_) s->frameEnd();
   endOfFrame();
+}
+
+double Engine::fixedStepFraction() const noexcept {
+  return std::clamp(fixedAccumulator_ / mh::time::kFixedStep, 0.0, 1.0);
 }
 
 void Engine::drainMainThread() {

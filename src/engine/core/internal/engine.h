@@ -98,6 +98,9 @@ class Engine {
   [[nodiscard]] float timeScale() const noexcept { return timeScale_; }
   void setTimeScale(float scale) noexcept { timeScale_ = scale > 0 ? scale : 0; }
   [[nodiscard]] long long frameCount() const noexcept { return frame_; }
+  /// How far game time has gone past the last fixed step, as a part of a step, 0..1: where
+  /// a drawn frame stands between the poses of the last two steps.
+  [[nodiscard]] double fixedStepFraction() const noexcept;
 
   // --- app state ------------------------------------------------------------------------------
   struct AppState {

@@ -515,6 +515,7 @@ void PhysicsWorld::placeBody(BodyState& b) {
   body.setInterpolationWorldTransform(t);
   world_->updateSingleAabb(&body);
   b.syncedVersion = b.component->gameObject().transformVersion();
+  b.stepped = false;  // a jump, not a motion to draw between steps
 }
 
 void PhysicsWorld::buildVehicle(VehicleState& v) {
@@ -712,6 +713,9 @@ void PhysicsWorld::writeOutPlaces() {
     const btTransform t =
         b.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -b.centerOfMass);
     GameObject& o = b.component->gameObject();
+    b.stepFromPosition = o.position();
+    b.stepFromRotation = o.rotation();
+    b.stepped = true;
     o.setPosition(fromBullet(t.getOrigin()));
     o.setRotation(fromBullet(t.getRotation()).normalized());
     b.syncedVersion = o.transformVersion();
@@ -725,6 +729,19 @@ void PhysicsWorld::writeOutPlaces() {
 void PhysicsWorld::frameEnd() {
   for (auto& v : vehicles_)
     if (v->acting) v->showWheels();
+}
+
+void PhysicsWorld::collectStepMotions(std::vector<StepMotion>& out) const {
+  for (const auto& bp : bodies_) {
+    const GameObject& o = bp->component->gameObject();
+    if (bp->stepped && !bp->kinematic && o.transformVersion() == bp->syncedVersion)
+      out.push_back({&o, bp->stepFromPosition, bp->stepFromRotation});
+  }
+  for (const auto& cp : colliders_) {
+    if (!cp->motor || !cp->stepped) continue;
+    const GameObject& o = cp->component->gameObject();
+    if (o.transformVersion() == cp->syncedVersion) out.push_back({&o, cp->stepFrom, o.rotation()});
+  }
 }
 
 std::vector<btRaycastVehicle*> PhysicsWorld::drivingVehicles() const {

@@ -86,6 +86,8 @@ struct ColliderState {
   std::unique_ptr<CharacterMotor> motor;
   unsigned syncedVersion = 0;       // its object's transform version after the last step
   bool walking = false;             // told to walk in this step
+  Vec3 stepFrom;                    // where its object stood before the last step, m
+  bool stepped = false;             // it has taken a step since it joined
 };
 
 struct BodyState {
@@ -104,6 +106,17 @@ struct BodyState {
   bool shapeChanged = true;                // mass and inertia must be worked out again
   bool reportedHollow = false;
   VehicleState* vehicle = nullptr;         // the vehicle built on it
+  Vec3 stepFromPosition;                   // where its object stood before the last step, m
+  Quat stepFromRotation;                   // and how it was turned
+  bool stepped = false;                    // physics has moved it since it joined
+};
+
+/// An object that physics moved in the last fixed step and nothing has moved since, with
+/// where it stood before that step: drawing places it between the two.
+struct StepMotion {
+  const GameObject* object = nullptr;
+  Vec3 fromPosition;  // m, world
+  Quat fromRotation;  // world
 };
 
 /// Casts the suspension rays of one vehicle: solid things only, never its own chassis.
@@ -185,6 +198,9 @@ class PhysicsWorld final : public EngineSystem {
   /// Bullet's vehicles that drive in the next step (updated by this world, not as actions),
   /// for measuring Bullet on its own.
   [[nodiscard]] std::vector<btRaycastVehicle*> drivingVehicles() const;
+  /// Adds the objects of bodies and characters that the last step moved (and nothing moved
+  /// since) to `out`, each with its pose before that step. Changes nothing.
+  void collectStepMotions(std::vector<StepMotion>& out) const;
   /// Trigger overlaps at the end of the last step.
   [[nodiscard]] std::size_t overlapCount() const noexcept { return overlaps_.size(); }
 

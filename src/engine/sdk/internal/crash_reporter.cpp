@@ -4,10 +4,11 @@
 #include <execinfo.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -16,6 +17,7 @@
 #include <system_error>
 #include <typeinfo>
 
+#include "engine/core/internal/log_tail.h"
 #include "engine/core/log.h"
 
 namespace mh::engine::crash_reporter {
@@ -25,18 +27,15 @@ constexpr int kSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr int kSignalCount = sizeof(kSignals) / sizeof(kSignals[0]);
 constexpr int kBacktraceDepth = 64;
 constexpr std::size_t kLogLines = 50;
-// Reading the log is the one step of a report that takes locks and allocates; if the
-// crash left those broken, the watchdog ends the process after this long instead.
-constexpr unsigned kLogWatchdogSeconds = 2;
 
 // Everything the handlers read is set up beforehand, so that they need no allocation.
 struct sigaction gPrevious[kSignalCount];
-char gDirectory[4096];
+std::atomic<int> gDirectory{-1};  // the crash folder, open; reports are made inside it
 std::atomic<bool> gRunning{false};
 std::atomic<bool> gExceptionsFatal{false};
+std::atomic<bool> gCollected{false};
 std::atomic_flag gReporting = ATOMIC_FLAG_INIT;  // the first crash of the process reports
 std::terminate_handler gPreviousTerminate = nullptr;
-volatile sig_atomic_t gDyingSignal = 0;
 // A stack overflow leaves no stack for the handler: it runs on this one.
 alignas(16) char gAltStack[64 * 1024];
 bool gOwnAltStack = false;
@@ -117,7 +116,8 @@ void civilFromDays(long long days, long long& year, int& month, int& day) noexce
   year = yoe + era * 400 + (month <= 2 ? 1 : 0);
 }
 
-/// Opens crash-YYYYMMDD-HHMMSS-PID.txt in the crash folder, or returns -1.
+/// Makes crash-YYYYMMDD-HHMMSS-PID.txt in the crash folder, or returns -1. A name that is
+/// taken (a link planted there, say) is never opened.
 int openReport() noexcept {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
@@ -126,18 +126,17 @@ int openReport() noexcept {
   civilFromDays(now.tv_sec / 86400, year, month, day);
   const long long secondOfDay = now.tv_sec % 86400;
 
-  char path[sizeof(gDirectory) + 64];
+  char name[64];
   std::size_t n = 0;
   const auto put = [&](const char* text) {
-    while (*text && n + 1 < sizeof(path)) path[n++] = *text++;
+    while (*text && n + 1 < sizeof(name)) name[n++] = *text++;
   };
   const auto putNumber = [&](long long value, int digits) {
     char buffer[24];
     buffer[formatNumber(buffer, value, digits)] = '\0';
     put(buffer);
   };
-  put(gDirectory);
-  put("/crash-");
+  put("crash-");
   putNumber(year, 4);
   putNumber(month, 2);
   putNumber(day, 2);
@@ -148,8 +147,9 @@ int openReport() noexcept {
   put("-");
   putNumber(getpid(), 1);
   put(".txt");
-  path[n] = '\0';
-  return ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  name[n] = '\0';
+  return ::openat(gDirectory.load(), name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                  0644);
 }
 
 void unblock(int sig) noexcept {
@@ -166,26 +166,22 @@ void unblock(int sig) noexcept {
   _exit(128 + sig);
 }
 
-void onWatchdog(int) {
-  dieByDefault(gDyingSignal);
-}
-
-void writeLogLines(Writer& out) {
+/// The newest lines of the log, from the tail the logger keeps for this: no lock, no
+/// allocation, so a crash in the middle of logging cannot stop the report.
+void writeLogLines(Writer& out) noexcept {
   out.text("last log lines:\n");
-  ::signal(SIGALRM, onWatchdog);
-  unblock(SIGALRM);
-  alarm(kLogWatchdogSeconds);
-  const std::vector<log::Line> lines = log::recent();
-  const std::size_t first = lines.size() > kLogLines ? lines.size() - kLogLines : 0;
-  for (std::size_t i = first; i < lines.size(); ++i) {
-    char stamp[64];
-    std::snprintf(stamp, sizeof(stamp), "[%s %.3f] ",
-                  lines[i].level == log::Level::error ? "error" : "info", lines[i].time);
-    out.text(stamp);
-    out.bytes(lines[i].text.data(), lines[i].text.size());
+  log::tail().forEachRecent(kLogLines, [&out](const log::TailLine& line) {
+    const long long millis = line.millis < 0 ? 0 : line.millis;
+    char fraction[24];
+    formatNumber(fraction, millis % 1000, 3);
+    out.text(line.level == log::Level::error ? "[error " : "[info ");
+    out.number(millis / 1000);
+    out.text(".");
+    out.bytes(fraction, 3);
+    out.text("] ");
+    out.bytes(line.text, line.length);
     out.text("\n");
-  }
-  alarm(0);
+  });
 }
 
 /// The report: the cause (written by `writeCause`), the process, a backtrace, the log.
@@ -198,6 +194,7 @@ void writeReport(const WriteCause& writeCause) {
   writeCause(out);
   out.text("\npid: ");
   out.number(getpid());
+  out.text(gCollected ? "\ncollected by app services: yes" : "\ncollected by app services: no");
   out.text("\nbacktrace:\n");
   void* frames[kBacktraceDepth];
   const int depth = backtrace(frames, kBacktraceDepth);
@@ -225,7 +222,6 @@ void writeReport(const WriteCause& writeCause) {
 }
 
 void onFatalSignal(int sig, siginfo_t* info, void* context) {
-  gDyingSignal = sig;
   if (!gReporting.test_and_set()) {
     writeReport([sig](Writer& out) {
       out.text("fatal signal ");
@@ -248,7 +244,6 @@ std::string demangle(const char* name) {
 
 [[noreturn]] void onTerminate() {
   if (gExceptionsFatal && !gReporting.test_and_set()) {
-    gDyingSignal = SIGABRT;
     std::string type;
     std::string message;
     if (const std::type_info* t = abi::__cxa_current_exception_type()) type = demangle(t->name());
@@ -279,18 +274,27 @@ std::string demangle(const char* name) {
 }  // namespace
 
 bool start(const std::filesystem::path& directory) {
+  const std::string shown = "'" + log::excerpt(directory.string()) + "'";
+  struct stat found {};
+  if (::lstat(directory.c_str(), &found) == 0 && S_ISLNK(found.st_mode)) {
+    log::error("crash reports: " + shown +
+               " is a symbolic link; reports are never written through one, so none are kept");
+    return false;
+  }
   std::error_code ec;
   std::filesystem::create_directories(directory, ec);
   if (ec) {
-    log::error("crash reports: cannot create " + directory.string() + ": " + ec.message());
+    log::error("crash reports: cannot create " + shown + ": " + ec.message());
     return false;
   }
-  const std::string dir = directory.string();
-  if (dir.size() + 1 > sizeof(gDirectory)) {
-    log::error("crash reports: the folder path " + dir + " is too long");
+  // Held open, so that the folder the handler writes into is the one checked here.
+  const int folder = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder < 0) {
+    log::error("crash reports: cannot open " + shown + ": " + std::strerror(errno));
     return false;
   }
-  std::memcpy(gDirectory, dir.c_str(), dir.size() + 1);
+  const int previous = gDirectory.exchange(folder);
+  if (previous >= 0) ::close(previous);
   gReporting.clear();
 
   // The first backtrace() loads the unwinder, which allocates: do it now, not in a handler.
@@ -320,6 +324,8 @@ void stop() noexcept {
   for (int i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &gPrevious[i], nullptr);
   std::set_terminate(gPreviousTerminate);
   gPreviousTerminate = nullptr;
+  const int folder = gDirectory.exchange(-1);
+  if (folder >= 0) ::close(folder);
   if (gOwnAltStack) {
     stack_t off{};
     off.ss_flags = SS_DISABLE;
@@ -330,6 +336,13 @@ void stop() noexcept {
 
 bool running() noexcept {
   return gRunning;
+}
+
+void setCollected(bool collected) noexcept {
+  gCollected = collected;
+}
+bool collected() noexcept {
+  return gCollected;
 }
 
 void setReportUncaughtExceptions(bool fatal) noexcept {

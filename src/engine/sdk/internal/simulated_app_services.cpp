@@ -13,14 +13,14 @@ appservices::AppServices* gCurrent = nullptr;
 
 }  // namespace
 
-SimulatedAppServices::SimulatedAppServices(std::filesystem::path dataDir)
-    : dataDir_(std::move(dataDir)) {}
-
 SimulatedAppServices::~SimulatedAppServices() {
   if (gCurrent == this) gCurrent = nullptr;
   *alive_ = false;
   for (std::thread& worker : workers_) worker.join();
-  if (startedCrashReporter_) crash_reporter::stop();
+  if (started_) {
+    crash_reporter::setCollected(false);
+    crash_reporter::setReportUncaughtExceptions(false);
+  }
 }
 
 void SimulatedAppServices::makeCurrent() noexcept {
@@ -51,7 +51,7 @@ const appservices::AppInstance& SimulatedAppServices::defaultApp() {
   if (!started_) {
     started_ = true;
     crash_reporter::setReportUncaughtExceptions(reportExceptions_);
-    startedCrashReporter_ = crash_reporter::start(crashDirectory());
+    crash_reporter::setCollected(true);
   }
   return defaultApp_;
 }

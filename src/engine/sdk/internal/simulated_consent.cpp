@@ -1,9 +1,13 @@
 #include "engine/sdk/internal/simulated_consent.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -21,41 +25,66 @@ consent::ConsentService* gCurrent = nullptr;
 constexpr std::string_view kObtained = "obtained";
 constexpr std::string_view kRefused = "refused";
 
-ConsentDecision readDecision(const std::filesystem::path& file) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return ConsentDecision::none;
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string content = text.str();
-  while (!content.empty() && (content.back() == '\n' || content.back() == '\r')) content.pop_back();
-  if (in && content == kObtained) return ConsentDecision::obtained;
-  if (in && content == kRefused) return ConsentDecision::refused;
-  log::error("consent decision file " + file.string() +
-             " is damaged (expected \"obtained\" or \"refused\"); counting it as no answer");
+// The longest decision file that can be sound ("obtained" or "refused" and a line end).
+constexpr std::size_t kMaxDecisionBytes = 16;
+
+std::string shown(const std::filesystem::path& path) {
+  return "'" + log::excerpt(path.string()) + "'";
+}
+
+ConsentDecision noAnswer(const std::filesystem::path& file, const std::string& why) {
+  log::error("consent decision file " + shown(file) + " " + why + "; counting it as no answer");
   return ConsentDecision::none;
 }
 
-// Written beside the file and renamed over it, so that a crash mid-write never leaves
-// half a decision behind.
+// Opened without following a link, and without waiting on a pipe planted in its place.
+ConsentDecision readDecision(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return ConsentDecision::none;
+    if (errno == ELOOP) return noAnswer(file, "is a symbolic link, which the game never follows");
+    return noAnswer(file, std::string("cannot be read: ") + std::strerror(errno));
+  }
+  struct stat found {};
+  char bytes[kMaxDecisionBytes + 1];
+  ssize_t length = -1;
+  const bool regular = ::fstat(fd, &found) == 0 && S_ISREG(found.st_mode);
+  if (regular) length = ::read(fd, bytes, sizeof bytes);
+  ::close(fd);
+  if (!regular) return noAnswer(file, "is not a regular file");
+  std::string content(bytes, length > 0 ? static_cast<std::size_t>(length) : 0);
+  while (!content.empty() && (content.back() == '\n' || content.back() == '\r')) content.pop_back();
+  if (content == kObtained) return ConsentDecision::obtained;
+  if (content == kRefused) return ConsentDecision::refused;
+  return noAnswer(file, "is damaged (expected \"obtained\" or \"refused\")");
+}
+
+// Written to a fresh file of its own beside the decision (never through a link planted there,
+// and never half a decision should the game stop mid-write), then renamed over it.
 void writeDecision(const std::filesystem::path& file, ConsentDecision decision) {
+  const auto fail = [&](const std::string& what) {
+    log::error("could not store the consent decision as " + shown(file) + ": " + what +
+               "; it holds for this run only");
+  };
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  const std::filesystem::path temporary = file.string() + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::trunc);
-    out << (decision == ConsentDecision::obtained ? kObtained : kRefused) << '\n';
-    out.flush();
-    if (!out) {
-      log::error("could not write the consent decision to " + temporary.string() +
-                 "; it holds for this run only");
-      return;
-    }
+  std::string temporary = file.string() + ".tmp-XXXXXX";
+  const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return fail(std::string("cannot create a file beside it: ") + std::strerror(errno));
+  const std::string text =
+      std::string(decision == ConsentDecision::obtained ? kObtained : kRefused) + "\n";
+  const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                       ::fsync(fd) == 0;
+  const int writeError = errno;
+  ::close(fd);
+  if (!written) {
+    ::unlink(temporary.c_str());
+    return fail(std::string("cannot write it: ") + std::strerror(writeError));
   }
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) {
-    log::error("could not store the consent decision as " + file.string() + ": " + ec.message() +
-               "; it holds for this run only");
+  if (::rename(temporary.c_str(), file.c_str()) != 0) {
+    const int renameError = errno;
+    ::unlink(temporary.c_str());
+    fail(std::strerror(renameError));
   }
 }
 

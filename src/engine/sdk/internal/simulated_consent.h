@@ -2,7 +2,9 @@
 // The simulated consent service behind consent::service(). What the consent information
 // says, and what the user answers on the form, are settings (the outcome); the answer is
 // kept in the data folder, so that the form is asked only while consent is required and
-// not yet answered. A damaged decision file counts as no answer (logged).
+// not yet answered. A damaged decision file, or anything else in its place (a symbolic link,
+// which is never followed, a folder, a pipe), counts as no answer (logged). The answer is
+// written to a fresh file beside it and renamed over it.
 //
 // Headless, the form answers itself with the outcome's answer. The desktop front-end sets a
 // form presenter instead, draws a real dialog and reports the user's answer through it.

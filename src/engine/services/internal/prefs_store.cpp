@@ -1,10 +1,17 @@
 #include "engine/services/internal/prefs_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <system_error>
@@ -23,8 +30,9 @@ constexpr const char* kSelectAll = "SELECT key, value FROM prefs";
 constexpr const char* kUpsert =
     "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
     "ON CONFLICT (key) DO UPDATE SET value = excluded.value";
-// How long a write waits for another process holding the write lock, ms.
-constexpr int kBusyTimeoutMs = 250;
+// How every message about writes that cannot land ends.
+constexpr const char* kKeptInMemory =
+    "settings are kept in memory and saved once it can be written";
 
 using Statement = std::unique_ptr<sqlite3_stmt, decltype(&sqlite3_finalize)>;
 
@@ -34,11 +42,24 @@ Statement prepare(sqlite3* db, const char* sql, int& rc) {
   return {statement, &sqlite3_finalize};
 }
 
-// Not a database, or a database SQLite finds corrupt: the file is damaged. Anything else
-// (no permission, read-only, locked, out of memory, I/O error) says nothing about the file.
-bool isDamage(int rc) {
+bool isBusy(int rc) {
   const int primary = rc & 0xff;
-  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+// A write the file system refused: a full disk, a quota, a file-size limit (SQLite tells these
+// apart from other I/O errors only by the failed write).
+bool isOutOfRoom(int rc) { return (rc & 0xff) == SQLITE_FULL || rc == SQLITE_IOERR_WRITE; }
+
+// Why the file system refuses to let `file` grow, where that can be told; empty otherwise.
+std::string whyNoRoom(const std::filesystem::path& file) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    return "files may not grow past " + std::to_string(limit.rlim_cur) + " bytes here";
+  }
+  struct statvfs disk {};
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  if (statvfs(folder.c_str(), &disk) == 0 && disk.f_bavail == 0) return "the disk is full";
+  return {};
 }
 
 std::string text(sqlite3_stmt* statement, int column) {
@@ -47,7 +68,9 @@ std::string text(sqlite3_stmt* statement, int column) {
   return std::string(chars, static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
 }
 
-std::string quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
+std::string quoted(const std::filesystem::path& path) {
+  return "'" + log::excerpt(path.string()) + "'";
+}
 
 std::string settings(std::size_t count) {
   return std::to_string(count) + (count == 1 ? " setting" : " settings");
@@ -76,6 +99,20 @@ int toInt(float value) noexcept {
   return static_cast<int>(value);
 }
 
+bool isSymlink(const std::filesystem::path& path) {
+  struct stat found {};
+  return ::lstat(path.c_str(), &found) == 0 && S_ISLNK(found.st_mode);
+}
+
+// Steps a statement that returns no rows and makes it ready to run again; SQLite's result, with
+// its message in `error` when it failed.
+int run(sqlite3* db, sqlite3_stmt* statement, std::string& error) {
+  const int rc = sqlite3_step(statement);
+  if (rc != SQLITE_DONE) error = sqlite3_errmsg(db);
+  sqlite3_reset(statement);
+  return rc;
+}
+
 }  // namespace
 
 void PrefsStore::CloseDatabase::operator()(sqlite3* db) const noexcept { sqlite3_close_v2(db); }
@@ -85,53 +122,68 @@ void PrefsStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const no
 }
 
 PrefsStore::PrefsStore(std::filesystem::path file) : file_(std::move(file)) {
+  connect(/*atStart=*/true, /*wait=*/true);
+}
+
+PrefsStore::~PrefsStore() {
+  if (pending_.empty() || save(/*wait=*/true)) return;
+  log::error("prefs: " + settings(pending_.size()) + " never reached " + shown() + " (" + trouble_ +
+             ") and are lost with this run");
+}
+
+// Not a database, or a database SQLite finds corrupt: the file is damaged. Another process
+// holding the lock: it is busy for now. Anything else (no permission, read-only, out of memory,
+// an I/O error) says nothing about the file.
+PrefsStore::Opened PrefsStore::kindOf(int rc) noexcept {
+  const int primary = rc & 0xff;
+  if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return Opened::damaged;
+  return isBusy(rc) ? Opened::locked : Opened::unavailable;
+}
+
+bool PrefsStore::connect(bool atStart, bool wait) {
+  Table found;
   std::string reason;
-  Opened opened = open(reason);
+  Opened opened = open(wait, found, reason);
   if (opened == Opened::damaged) {
     std::filesystem::path movedTo;
     std::string moveError;
     if (!moveAside(movedTo, moveError)) {
-      log::error("prefs: " + quoted(file_) + " is damaged (" + reason +
-                 ") and could not be moved aside (" + moveError +
-                 "); settings are kept in memory only for this run");
-      return;
+      troubleStarts("it is damaged and cannot be moved aside: " + moveError,
+                    "prefs: " + shown() + " is damaged (" + reason +
+                        ") and could not be moved aside (" + moveError + "); " + kKeptInMemory);
+      return false;
     }
-    log::error("prefs: " + quoted(file_) + " is damaged (" + reason + "); moved it to " +
-               quoted(movedTo) + " and starting with default settings");
-    opened = open(reason);
-    if (opened != Opened::yes) {
-      log::error("prefs: cannot create a fresh " + quoted(file_) + " (" + reason +
-                 "); settings are kept in memory only for this run");
-    }
-    return;
+    log::error("prefs: " + shown() + " is damaged (" + reason + "); moved it to " +
+               quoted(movedTo) +
+               (atStart ? " and starting with default settings"
+                        : " and saving the settings in memory to a fresh one"));
+    opened = open(wait, found, reason);
   }
-  if (opened == Opened::unavailable) {
-    loadReadOnly();
-    log::error("prefs: cannot open " + quoted(file_) + " for writing (" + reason + "); " +
-               (table_.empty() ? std::string() : "read " + settings(table_.size()) + " from it; ") +
-               "settings are kept in memory only for this run");
-    return;
+  if (opened != Opened::yes) {
+    // Not while another process holds the lock: a look now could see half its transaction.
+    if (atStart && opened == Opened::unavailable) takeIn(loadReadOnly());
+    const std::string read = table_.empty() ? "" : "read " + settings(table_.size()) + " from it; ";
+    troubleStarts(reason,
+                  "prefs: cannot write " + shown() + " (" + reason + "); " + read + kKeptInMemory);
+    return false;
   }
-  log::info("prefs: loaded " + settings(table_.size()) + " from " + quoted(file_));
+  takeIn(found);
+  if (atStart) log::info("prefs: loaded " + settings(table_.size()) + " from " + shown());
+  return true;
 }
 
-PrefsStore::~PrefsStore() = default;
-
-PrefsStore::Opened PrefsStore::open(std::string& reason) {
+PrefsStore::Opened PrefsStore::open(bool wait, Table& found, std::string& reason) {
   const auto fail = [&](Opened kind, std::string why) {
     reason = std::move(why);
     // Closing would fold a WAL into the file and delete it: a damaged file goes aside as found.
     if (kind == Opened::damaged && db_) {
       sqlite3_db_config(db_.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     }
-    upsert_.reset();
-    db_.reset();
-    table_.clear();
+    close();
+    found.clear();
     return kind;
   };
-  const auto sqlFail = [&](int rc) {
-    return fail(isDamage(rc) ? Opened::damaged : Opened::unavailable, sqlite3_errmsg(db_.get()));
-  };
+  const auto sqlFail = [&](int rc) { return fail(kindOf(rc), sqlite3_errmsg(db_.get())); };
 
   const std::filesystem::path folder = file_.parent_path();
   std::error_code ec;
@@ -142,15 +194,28 @@ PrefsStore::Opened PrefsStore::open(std::string& reason) {
                   "cannot create folder " + quoted(folder) + ": " + ec.message());
     }
   }
+  if (isSymlink(file_)) {
+    return fail(Opened::unavailable, "it is a symbolic link, which the store never follows");
+  }
+  // The journal files go beside the database: SQLite would fail later, saying less.
+  if (!folder.empty() && faccessat(AT_FDCWD, folder.c_str(), W_OK, AT_EACCESS) != 0) {
+    return fail(Opened::unavailable,
+                "its folder cannot be written: " + std::string(std::strerror(errno)));
+  }
 
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc =
+      sqlite3_open_v2(file_.c_str(), &db,
+                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
   db_.reset(db);
   if (rc != SQLITE_OK) return sqlFail(rc);
-  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+  sqlite3_extended_result_codes(db, 1);  // tells a refused write from other I/O errors
+  // A file without write permission opens read-only without a word: every write would fail.
+  if (sqlite3_db_readonly(db, "main") == 1) return fail(Opened::unavailable, "it is read-only");
+  sqlite3_busy_timeout(db, wait ? kBusyTimeoutMs : 0);
   // Check before changing anything, so that a damaged file goes aside as it was found.
   bool empty = false;
-  const Opened loaded = load(db, empty, reason);
+  const Opened loaded = load(db, empty, found, reason);
   if (loaded != Opened::yes) return fail(loaded, reason);
   rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr,
                     nullptr);
@@ -160,23 +225,34 @@ PrefsStore::Opened PrefsStore::open(std::string& reason) {
     if (rc != SQLITE_OK) return sqlFail(rc);
   }
 
-  sqlite3_stmt* upsert = nullptr;
-  rc = sqlite3_prepare_v3(db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);
-  upsert_.reset(upsert);
-  if (rc != SQLITE_OK) return sqlFail(rc);
+  const std::pair<StatementPtr*, const char*> statements[] = {
+      {&upsert_, kUpsert}, {&begin_, "BEGIN IMMEDIATE"}, {&commit_, "COMMIT"}};
+  for (const auto& [statement, sql] : statements) {
+    sqlite3_stmt* prepared = nullptr;
+    rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr);
+    statement->reset(prepared);
+    if (rc != SQLITE_OK) return sqlFail(rc);
+  }
   return Opened::yes;
 }
 
-PrefsStore::Opened PrefsStore::load(sqlite3* db, bool& empty, std::string& reason) {
+void PrefsStore::close() noexcept {
+  commit_.reset();
+  begin_.reset();
+  upsert_.reset();
+  db_.reset();
+}
+
+PrefsStore::Opened PrefsStore::load(sqlite3* db, bool& empty, Table& found, std::string& reason) {
   const auto damaged = [&](std::string why) {
     reason = std::move(why);
-    table_.clear();
+    found.clear();
     return Opened::damaged;
   };
   const auto sqlFail = [&](int rc) {
     reason = sqlite3_errmsg(db);
-    table_.clear();
-    return isDamage(rc) ? Opened::damaged : Opened::unavailable;
+    found.clear();
+    return kindOf(rc);
   };
   int rc = SQLITE_OK;
 
@@ -218,12 +294,12 @@ PrefsStore::Opened PrefsStore::load(sqlite3* db, bool& empty, std::string& reaso
       tables += (tables.empty() ? "" : ", ") + text(list.get(), 0);
     }
     if (rc != SQLITE_DONE) return sqlFail(rc);
-    if (!tables.empty()) return damaged("no table 'prefs'; it holds: " + tables);
+    if (!tables.empty()) return damaged("no table 'prefs'; it holds: " + log::excerpt(tables));
     empty = true;
     return Opened::yes;
   }
   if (!ours || count != 2) {
-    return damaged("table 'prefs' has columns (" + columns +
+    return damaged("table 'prefs' has columns (" + log::excerpt(columns) +
                    "), expected (key TEXT PRIMARY KEY, value)");
   }
 
@@ -240,7 +316,7 @@ PrefsStore::Opened PrefsStore::load(sqlite3* db, bool& empty, std::string& reaso
       case SQLITE_INTEGER: {
         const sqlite3_int64 number = sqlite3_column_int64(rows.get(), 1);
         if (number < INT_MIN || number > INT_MAX) {
-          return damaged("key '" + key + "' holds " + std::to_string(number) +
+          return damaged("key '" + log::excerpt(key) + "' holds " + std::to_string(number) +
                          ", beyond 32 bits");
         }
         value.integer = static_cast<int>(number);
@@ -251,17 +327,19 @@ PrefsStore::Opened PrefsStore::load(sqlite3* db, bool& empty, std::string& reaso
         value.real = static_cast<float>(sqlite3_column_double(rows.get(), 1));
         break;
       default:
-        return damaged("key '" + key + "' holds a value that is neither int nor float");
+        return damaged("key '" + log::excerpt(key) +
+                       "' holds a value that is neither int nor float");
     }
-    table_.insert_or_assign(std::move(key), value);
+    found.insert_or_assign(std::move(key), value);
   }
   if (rc != SQLITE_DONE) return sqlFail(rc);
   return Opened::yes;
 }
 
-void PrefsStore::loadReadOnly() {
+PrefsStore::Table PrefsStore::loadReadOnly() const {
+  Table found;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file_, ec)) return;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file_, ec))) return found;
   // `immutable` reads the file without the shared-memory index a WAL database would need to
   // create beside it (the folder may be read-only). Writes still in a WAL are not seen.
   std::string uri = "file:";
@@ -277,12 +355,19 @@ void PrefsStore::loadReadOnly() {
   }
   uri += "?immutable=1";
   sqlite3* raw = nullptr;
-  const int rc =
-      sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  const int rc = sqlite3_open_v2(
+      uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
   const std::unique_ptr<sqlite3, CloseDatabase> db(raw);
   bool empty = false;
   std::string ignored;
-  if (rc != SQLITE_OK || load(raw, empty, ignored) != Opened::yes) table_.clear();
+  if (rc != SQLITE_OK || load(raw, empty, found, ignored) != Opened::yes) found.clear();
+  return found;
+}
+
+void PrefsStore::takeIn(const Table& found) {
+  for (const auto& [key, value] : found) {
+    if (!pending_.contains(key)) table_.insert_or_assign(key, value);
+  }
 }
 
 bool PrefsStore::moveAside(std::filesystem::path& movedTo, std::string& error) {
@@ -326,52 +411,114 @@ float PrefsStore::getFloat(std::string_view key) const noexcept {
 
 std::size_t PrefsStore::size() const noexcept { return table_.size(); }
 
-void PrefsStore::setInt(std::string_view key, int value) {
+std::size_t PrefsStore::pendingCount() const noexcept { return pending_.size(); }
+
+PrefsStore::WriteResult PrefsStore::setInt(std::string_view key, int value) {
   Value v;
   v.integer = value;
-  set(key, v);
+  return set(key, v);
 }
 
-void PrefsStore::setFloat(std::string_view key, float value) {
+PrefsStore::WriteResult PrefsStore::setFloat(std::string_view key, float value) {
   Value v;
   v.isFloat = true;
   v.real = value;
-  set(key, v);
+  return set(key, v);
 }
 
-void PrefsStore::set(std::string_view key, const Value& value) {
+PrefsStore::WriteResult PrefsStore::set(std::string_view key, const Value& value) {
+  const auto refuse = [](std::string reason) {
+    log::error("prefs: refused a write: " + reason);
+    return WriteResult{Outcome::refused, std::move(reason)};
+  };
+  if (key.size() > kMaxKeyBytes) {
+    return refuse("the key '" + log::excerpt(key) + "' is longer than the " +
+                  std::to_string(kMaxKeyBytes) + " bytes a key may have");
+  }
+  if (value.isFloat && std::isnan(value.real)) {
+    return refuse("NaN cannot be saved under '" + std::string(key) + "'");
+  }
   const auto it = table_.find(key);
   if (it == table_.end()) {
     table_.emplace(std::string(key), value);
   } else {
     it->second = value;
   }
-  write(key, value);
+  if (!pending_.contains(key)) pending_.emplace(key);
+  // Once writes fail, the retries find out when they can land: no write waits again.
+  if (save(/*wait=*/trouble_.empty())) return {};
+  return {Outcome::pending, trouble_};
 }
 
-void PrefsStore::write(std::string_view key, const Value& value) {
-  if (!upsert_) return;  // memory only: said once when opening
-  if (value.isFloat && std::isnan(value.real)) {
-    log::error("prefs: cannot save NaN under '" + std::string(key) + "' in " + quoted(file_) +
-               "; kept in memory for this run");
-    return;
-  }
-  sqlite3_stmt* upsert = upsert_.get();
-  // An empty string_view may have no data; SQLite would bind that as NULL.
-  sqlite3_bind_text(upsert, 1, key.empty() ? "" : key.data(), static_cast<int>(key.size()),
-                    SQLITE_STATIC);
-  if (value.isFloat) {
-    sqlite3_bind_double(upsert, 2, static_cast<double>(value.real));
-  } else {
-    sqlite3_bind_int(upsert, 2, value.integer);
-  }
-  const int rc = sqlite3_step(upsert);
-  if (rc != SQLITE_DONE) {
-    log::error("prefs: could not save '" + std::string(key) + "' to " + quoted(file_) + ": " +
-               sqlite3_errmsg(db_.get()) + "; kept in memory for this run");
-  }
-  sqlite3_reset(upsert);
-  sqlite3_clear_bindings(upsert);
+bool PrefsStore::savePending() { return save(/*wait=*/false); }
+
+void PrefsStore::frameEnd() {
+  if (pending_.empty() || --framesToRetry_ > 0) return;
+  framesToRetry_ = kRetryFrames;
+  savePending();
 }
+
+bool PrefsStore::save(bool wait) {
+  if (pending_.empty()) return true;
+  if (!db_ && !connect(/*atStart=*/false, wait)) return false;
+  sqlite3_busy_timeout(db_.get(), wait ? kBusyTimeoutMs : 0);
+  std::string error;
+  int rc = commitPending(error);
+  if (isOutOfRoom(rc)) {
+    // A WAL that cannot grow (a full disk, a file-size limit) is folded into the database and
+    // emptied, which may leave room for the write.
+    sqlite3_wal_checkpoint_v2(db_.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    rc = commitPending(error);
+  }
+  if (rc != SQLITE_DONE && isOutOfRoom(rc)) {
+    const std::string why = whyNoRoom(file_);
+    if (!why.empty()) error += " (" + why + ")";
+  }
+  if (rc != SQLITE_DONE) {
+    const std::string what = pending_.size() == 1 ? "'" + log::excerpt(*pending_.begin()) + "'"
+                                                  : settings(pending_.size());
+    troubleStarts(error, "prefs: could not save " + what + " to " + shown() + ": " + error + "; " +
+                             kKeptInMemory);
+    // A lock or a full disk passes; after anything else the next try opens the file afresh.
+    if (!isBusy(rc) && !isOutOfRoom(rc)) close();
+    return false;
+  }
+  if (!trouble_.empty()) {
+    log::info("prefs: saved " + settings(pending_.size()) + " to " + shown() +
+              ", which can be written again");
+    trouble_.clear();
+  }
+  pending_.clear();
+  return true;
+}
+
+int PrefsStore::commitPending(std::string& error) {
+  sqlite3* db = db_.get();
+  sqlite3_stmt* upsert = upsert_.get();
+  int rc = run(db, begin_.get(), error);
+  for (auto key = pending_.begin(); rc == SQLITE_DONE && key != pending_.end(); ++key) {
+    const Value& value = table_.find(*key)->second;
+    sqlite3_bind_text(upsert, 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
+    if (value.isFloat) {
+      sqlite3_bind_double(upsert, 2, static_cast<double>(value.real));
+    } else {
+      sqlite3_bind_int(upsert, 2, value.integer);
+    }
+    rc = run(db, upsert, error);
+    sqlite3_clear_bindings(upsert);
+  }
+  if (rc == SQLITE_DONE) rc = run(db, commit_.get(), error);
+  if (rc != SQLITE_DONE && !sqlite3_get_autocommit(db)) {
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  return rc;
+}
+
+void PrefsStore::troubleStarts(std::string cause, const std::string& message) {
+  if (trouble_.empty()) log::error(message);
+  trouble_ = std::move(cause);
+}
+
+std::string PrefsStore::shown() const { return quoted(file_); }
 
 }  // namespace mh::engine

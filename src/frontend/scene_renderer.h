@@ -1,0 +1,189 @@
+#pragma once
+// Draws the active scene's 3D view from its camera: the engine system of the front-end that
+// runs in the drawing step of each frame. Everything comes from the scene's data: the view
+// from the highest-priority active camera, every enabled mesh renderer on an active object,
+// the terrains from their colliders, the sky from the scene's sky material, the sun and the
+// lamps from the lights, particles from the emitters. Drawing reads the game and changes
+// nothing in it.
+//
+// How a frame is drawn:
+//   1. one walk over the active objects gathers what is drawn, placing bodies between their
+//      last two physics steps by the part of a step that has passed (and a camera that
+//      follows one with it), so that motion is smooth at any frame rate;
+//   2. meshes outside the view, or smaller than a pixel, are dropped; the round ones take
+//      fewer segments far off; the rest are drawn as one instanced call per mesh, level and
+//      texture;
+//   3. the terrains, in chunks of distance-chosen detail; then the sky where nothing is;
+//      then soft blob shadows under vehicles and characters; then see-through meshes from
+//      far to near; then particles.
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/handle.h"
+#include "engine/core/internal/engine.h"
+#include "engine/core/internal/engine_system.h"
+#include "engine/physics/internal/physics_world.h"
+#include "frontend/frustum.h"
+#include "frontend/gpu_mesh.h"
+#include "frontend/shader_program.h"
+#include "frontend/terrain_mesh.h"
+#include "frontend/texture_library.h"
+
+namespace mh {
+class Camera;
+class Light;
+class ParticleEmitter;
+class Renderer;
+class TerrainCollider;
+}  // namespace mh
+
+namespace mh::frontend {
+
+class Window;
+
+class SceneRenderer final : public engine::EngineSystem {
+ public:
+  /// Needs the window's GL context to be current.
+  SceneRenderer(engine::Engine& engine, const Window& window);
+  ~SceneRenderer() override;
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  /// Draws the scene into the window's back buffer at its drawable size.
+  void draw();
+
+  /// What the last frame drew.
+  struct Stats {
+    int triangles = 0;  ///< triangles sent to GL
+    int drawCalls = 0;  ///< draw calls made
+    int objects = 0;    ///< mesh renderers drawn
+    int culled = 0;     ///< mesh renderers left out (outside the view or too small)
+    int particles = 0;  ///< particles drawn
+  };
+  [[nodiscard]] const Stats& stats() const noexcept { return stats_; }
+
+  /// Culling and detail levels on (the default) or off (everything at full detail: the
+  /// baseline the frame-time benchmark compares with).
+  void setEconomy(bool on) noexcept { economy_ = on; }
+  /// Whether drawing happens in every frame's drawing step (the window's own loop) or only
+  /// through draw() (the automation driver draws after each command).
+  void setDrawEachFrame(bool on) noexcept { drawEachFrame_ = on; }
+
+  void frameEnd() override;
+  void sceneUnloading() override;
+
+ private:
+  enum MeshKind { kBox, kPlane, kCylinder, kSphere, kCapsule, kQuad, kKinds };
+  static constexpr int kDetail = 3;  // levels of the round meshes
+
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+  };
+  struct Item {    // one mesh to draw
+    int mesh = 0;  // kind * kDetail + level
+    GLuint texture = 0;
+    float tileSize = 4;  // m a texture repeat covers
+    Vec3 centre;         // bounding sphere, world, m
+    float radius = 0;
+    bool seeThrough = false;
+    bool round = false;  // has detail levels
+    float distance = 0;  // from the camera, m (set when drawn)
+    Instance instance{};
+  };
+  struct DrawnTerrain {
+    const TerrainCollider* collider = nullptr;
+    TerrainMesh* mesh = nullptr;
+    Mat4 model;
+    Color color;
+  };
+  struct Spot {  // a spot or point light in the view
+    Vec3 position, direction;
+    Color color;
+    float range = 1, cosHalfAngle = -2;
+  };
+  struct Shadow {   // a blob under a vehicle or a character
+    Vec3 centre;    // m, world
+    Vec3 forward;   // level, unit
+    Vec2 halfSize;  // m across, along
+  };
+  struct Emission {
+    const ParticleEmitter* emitter = nullptr;
+    Pose pose;
+  };
+  struct View {
+    Mat4 view, projection, viewProjection;
+    Vec3 position, up;
+    float fieldOfView = 60, viewDistance = 900;
+    float pixelsPerRadian = 1;  // for sizes on screen
+  };
+  struct Frame {  // what one walk gathered
+    std::vector<Item> items;
+    std::vector<DrawnTerrain> terrains;
+    std::vector<Spot> spots;
+    std::vector<Shadow> shadows;
+    std::vector<Emission> emissions;
+    const Camera* camera = nullptr;
+    Pose cameraPose;
+    const Light* sun = nullptr;
+    Pose sunPose;
+  };
+
+  // Gathering (scene_renderer.cpp).
+  [[nodiscard]] static Pose place(const Pose& parent, const GameObject& object);
+  void gather(double stepFraction);
+  void visit(GameObject& object, const Pose& pose);
+  void addRenderer(const Renderer& renderer, const GameObject& object, const Pose& pose);
+  void addFigure(const Renderer& renderer, const GameObject& object, const Pose& pose);
+  void addTerrain(const TerrainCollider& collider, const Renderer& renderer, const Pose& pose);
+  void addShadow(const Pose& pose, Vec2 halfSize);
+  [[nodiscard]] View makeView(int width, int height) const;
+  [[nodiscard]] float groundHeight(float x, float z, float fallback, Vec3* normal) const;
+
+  // Drawing (scene_renderer_draw.cpp).
+  void setLighting(ShaderProgram& program, const View& view);
+  void drawItems(const View& view, const Frustum& frustum);
+  void drawSeeThrough(const View& view);
+  void drawBatch(const std::vector<const Item*>& items, const View& view);
+  void drawTerrains(const View& view, const Frustum& frustum);
+  void drawSky(const View& view);
+  void drawShadows(const View& view);
+  void drawParticles(const View& view);
+  std::size_t uploadInstances(const std::vector<Instance>& instances);
+
+  engine::Engine& engine_;
+  const Window& window_;
+  bool economy_ = true;
+  bool drawEachFrame_ = true;
+  Stats stats_;
+
+  std::vector<std::unique_ptr<GpuMesh>> meshes_;  // by kind * kDetail + level
+  TextureLibrary textures_;
+  ShaderProgram objects_, terrain_, sky_, shadows_, particles_;
+  GLuint instanceBuffer_ = 0, emptyVao_ = 0;
+  std::size_t instanceCapacity_ = 0;  // bytes
+
+  struct CachedTerrain {
+    Handle<const TerrainCollider> collider;
+    std::unique_ptr<TerrainMesh> mesh;
+  };
+  std::vector<CachedTerrain> terrainCache_;
+
+  // This frame's gathering: the sky's look, what stands where, and the motions physics
+  // made in the last step (object -> its pose before it).
+  Frame frame_;
+  std::vector<const Item*> opaque_, seeThrough_;  // what passed culling, in drawing order
+  std::vector<engine::StepMotion> motions_;
+  std::unordered_map<const GameObject*, Pose> stepFrom_;
+  std::unordered_map<const GameObject*, Vec3> drawnShift_;  // drawn minus actual position
+  float stepFraction_ = 1;
+  double time_ = 0;  // game time of the frame, s
+  // The sky and its light.
+  Vec3 skyTint_{0.55f, 0.72f, 0.95f};
+  float skyRotation_ = 0, cloudCover_ = 0.45f, fogDistance_ = 0;
+  Vec3 sunDirection_, sunColor_, skyLight_, groundLight_, fogColor_;
+};
+
+}  // namespace mh::frontend

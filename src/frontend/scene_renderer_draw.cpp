@@ -1,0 +1,346 @@
+// The scene renderer's GL passes.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/physics/terrain_collider.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/particle_emitter.h"
+#include "frontend/scene_renderer.h"
+#include "frontend/window.h"
+
+namespace mh::frontend {
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr int kMaxSpots = 8;
+constexpr std::size_t kMaxParticles = 20000;
+
+Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+float luminance(const Vec3& c) { return 0.3f * c.x + 0.59f * c.y + 0.11f * c.z; }
+Vec3 mix(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
+Vec3 times(const Vec3& a, const Vec3& b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+
+// A random value in [0, 1) for particle `k` of an emitter in its `life`-th life, part `p`.
+float chance(int seed, int k, long long life, int p) noexcept {
+  std::uint32_t h =
+      static_cast<std::uint32_t>(seed) * 2654435761u ^ static_cast<std::uint32_t>(k) * 2246822519u ^
+      static_cast<std::uint32_t>(life) * 3266489917u ^ static_cast<std::uint32_t>(p) * 668265263u;
+  h ^= h >> 15;
+  h *= 2246822519u;
+  h ^= h >> 13;
+  h *= 3266489917u;
+  h ^= h >> 16;
+  return static_cast<float>(h & 0xffffffu) / static_cast<float>(0x1000000);
+}
+
+}  // namespace
+
+void SceneRenderer::draw() {
+  const auto [width, height] = window_.drawableSize();
+  stats_ = {};
+  gather(engine_.fixedStepFraction());
+  const View view = makeView(width, height);
+  const Frustum frustum(view.viewProjection);
+
+  // The sky's look and its light: the scene's sky material, dimmed or tinted by the weather.
+  if (const Material* sky = engine_.app().sky.get()) {
+    skyTint_ = rgb(sky->color);
+    skyRotation_ = sky->getFloat("_Rotation") * kPi / 180.0f;
+    cloudCover_ = sky->floats().contains("_CloudCover")
+                      ? std::clamp(sky->getFloat("_CloudCover"), 0.0f, 1.0f)
+                      : 0.45f;
+    fogDistance_ = sky->getFloat("_FogDistance");
+  }
+  const float daylight = std::clamp(luminance(skyTint_) * 1.45f, 0.3f, 1.0f);
+  fogColor_ = mix(skyTint_, {1, 1, 1}, 0.4f) * (0.75f + 0.25f * daylight);
+  skyLight_ = mix(skyTint_, {1, 1, 1}, 0.35f) * 0.55f;
+  groundLight_ = Vec3{0.36f, 0.33f, 0.27f} * (0.45f * daylight + 0.15f);
+  if (frame_.sun) {
+    sunDirection_ = (frame_.sunPose.rotation * Vec3{0, 0, 1}).normalized();
+    sunColor_ = rgb(frame_.sun->color) * frame_.sun->intensity * 0.85f;
+  } else {
+    sunDirection_ = Vec3{-0.45f, -0.78f, 0.42f}.normalized();
+    sunColor_ = Vec3{1.0f, 0.95f, 0.85f} * (0.85f * daylight);
+  }
+
+  glViewport(0, 0, width, height);
+  glClearColor(fogColor_.x, fogColor_.y, fogColor_.z, 1);
+  glClearDepth(1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  // Meshes wind counter-clockwise seen from outside; the view mirrors the world's z.
+  glFrontFace(GL_CW);
+
+  drawItems(view, frustum);
+  glDisable(GL_CULL_FACE);
+  drawTerrains(view, frustum);
+  drawSky(view);
+  drawShadows(view);
+  drawSeeThrough(view);
+  drawParticles(view);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+void SceneRenderer::setLighting(ShaderProgram& p, const View& view) {
+  p.set("uViewProj", view.viewProjection);
+  p.set("uSunDir", sunDirection_);
+  p.set("uSunColor", sunColor_);
+  p.set("uSkyLight", skyLight_);
+  p.set("uGroundLight", groundLight_);
+  p.set("uCameraPos", view.position);
+  p.set("uFogColor", fogColor_);
+  p.set("uFogDistance", fogDistance_ > 0 ? fogDistance_ : view.viewDistance * 0.55f);
+  // The lamps nearest the camera.
+  std::vector<const Spot*> spots;
+  for (const Spot& s : frame_.spots) spots.push_back(&s);
+  std::sort(spots.begin(), spots.end(), [&](const Spot* a, const Spot* b) {
+    return (a->position - view.position).length() - a->range <
+           (b->position - view.position).length() - b->range;
+  });
+  const int count = std::min<int>(kMaxSpots, static_cast<int>(spots.size()));
+  float pos[kMaxSpots * 4] = {}, dir[kMaxSpots * 4] = {}, col[kMaxSpots * 3] = {};
+  for (int k = 0; k < count; ++k) {
+    const Spot& s = *spots[static_cast<std::size_t>(k)];
+    const Vec3 d = s.direction.normalized();
+    const float v4[] = {s.position.x, s.position.y, s.position.z, s.range,
+                        d.x,          d.y,          d.z,          s.cosHalfAngle};
+    std::copy(v4, v4 + 4, pos + 4 * k);
+    std::copy(v4 + 4, v4 + 8, dir + 4 * k);
+    col[3 * k] = s.color.r;
+    col[3 * k + 1] = s.color.g;
+    col[3 * k + 2] = s.color.b;
+  }
+  p.set("uLightCount", count);
+  glUniform4fv(p.uniform("uLightPos[0]"), kMaxSpots, pos);
+  glUniform4fv(p.uniform("uLightDir[0]"), kMaxSpots, dir);
+  glUniform3fv(p.uniform("uLightColor[0]"), kMaxSpots, col);
+}
+
+std::size_t SceneRenderer::uploadInstances(const std::vector<Instance>& instances) {
+  const std::size_t bytes = instances.size() * sizeof(Instance);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  if (bytes > instanceCapacity_) {
+    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
+                 GL_STREAM_DRAW);
+  }
+  if (bytes > 0)
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+  return bytes;
+}
+
+void SceneRenderer::drawItems(const View& view, const Frustum& frustum) {
+  // Cull and choose detail, then order: opaque by batch, see-through from far to near.
+  opaque_.clear();
+  seeThrough_.clear();
+  for (Item& item : frame_.items) {
+    const float distance = std::max((item.centre - view.position).length(), 0.01f);
+    const float pixels = item.radius / distance * view.pixelsPerRadian;
+    if (economy_) {
+      if (!frustum.seesSphere(item.centre, item.radius) || pixels < 0.6f) {
+        ++stats_.culled;
+        continue;
+      }
+      if (item.round) item.mesh += pixels > 70 ? 0 : pixels > 18 ? 1 : 2;
+    }
+    item.distance = distance;
+    (item.seeThrough ? seeThrough_ : opaque_).push_back(&item);
+  }
+  auto key = [](const Item* i) { return std::tuple(i->mesh, i->texture, i->tileSize); };
+  std::sort(opaque_.begin(), opaque_.end(),
+            [&](const Item* a, const Item* b) { return key(a) < key(b); });
+  std::stable_sort(seeThrough_.begin(), seeThrough_.end(),
+                   [](const Item* a, const Item* b) { return a->distance > b->distance; });
+  stats_.objects += static_cast<int>(opaque_.size() + seeThrough_.size());
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  drawBatch(opaque_, view);
+}
+
+void SceneRenderer::drawSeeThrough(const View& view) {
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glDepthMask(GL_FALSE);
+  drawBatch(seeThrough_, view);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+}
+
+void SceneRenderer::drawBatch(const std::vector<const Item*>& items, const View& view) {
+  if (items.empty()) return;
+  std::vector<Instance> instances;
+  instances.reserve(items.size());
+  for (const Item* i : items) instances.push_back(i->instance);
+  uploadInstances(instances);
+  objects_.use();
+  setLighting(objects_, view);
+  objects_.set("uTexture", 0);
+  glActiveTexture(GL_TEXTURE0);
+  // Runs of the same mesh, texture and tiling go in one instanced call.
+  std::size_t k = 0;
+  while (k < items.size()) {
+    std::size_t end = k + 1;
+    while (end < items.size() && items[end]->mesh == items[k]->mesh &&
+           items[end]->texture == items[k]->texture && items[end]->tileSize == items[k]->tileSize)
+      ++end;
+    glBindTexture(GL_TEXTURE_2D, items[k]->texture);
+    objects_.set("uTileSize", items[k]->tileSize);
+    const GpuMesh& mesh = *meshes_[static_cast<std::size_t>(items[k]->mesh)];
+    mesh.drawInstances(instanceBuffer_, k * sizeof(Instance), static_cast<int>(end - k));
+    stats_.triangles += mesh.triangles() * static_cast<int>(end - k);
+    ++stats_.drawCalls;
+    k = end;
+  }
+}
+
+void SceneRenderer::drawTerrains(const View& view, const Frustum& frustum) {
+  if (frame_.terrains.empty()) return;
+  terrain_.use();
+  setLighting(terrain_, view);
+  terrain_.set("uMaskTexture", 0);
+  terrain_.set("uGrass", 1);
+  terrain_.set("uNoise", 2);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, textures_.get("grass"));
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, textures_.get("clouds"));
+  glActiveTexture(GL_TEXTURE0);
+  for (const DrawnTerrain& t : frame_.terrains) {
+    terrain_.set("uModel", t.model);
+    terrain_.set("uColor", t.color);
+    terrain_.set("uSize", t.mesh->size());
+    glBindTexture(GL_TEXTURE_2D, t.mesh->mask());
+    const Vec3 cameraLocal = t.model.inverse().transformPoint(view.position);
+    stats_.triangles += t.mesh->draw(frustum, t.model, cameraLocal, economy_);
+    ++stats_.drawCalls;
+  }
+}
+
+void SceneRenderer::drawSky(const View& view) {
+  sky_.use();
+  sky_.set("uInverseViewProj", view.viewProjection.inverseProjective());
+  sky_.set("uCameraPos", view.position);
+  const float daylight = std::clamp(luminance(skyTint_) * 1.45f, 0.3f, 1.0f);
+  sky_.set("uZenith", times(skyTint_, {0.78f, 0.86f, 1.0f}));
+  sky_.set("uHorizon", fogColor_);
+  sky_.set("uGround", fogColor_ * 0.85f);
+  sky_.set("uSunDir", sunDirection_);
+  sky_.set("uSunColor", sunColor_);
+  sky_.set("uCloudColor", mix({1, 1, 1}, skyTint_, 0.3f) * (0.35f + 0.65f * daylight));
+  sky_.set("uCloudCover", cloudCover_);
+  sky_.set("uRotation", skyRotation_);
+  sky_.set("uClouds", 0);
+  glBindTexture(GL_TEXTURE_2D, textures_.get("clouds"));
+  glDepthMask(GL_FALSE);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  ++stats_.drawCalls;
+  stats_.triangles += 1;
+}
+
+void SceneRenderer::drawShadows(const View& view) {
+  if (frame_.shadows.empty()) return;
+  std::vector<Instance> blobs;
+  for (const Shadow& s : frame_.shadows) {
+    if ((s.centre - view.position).length() > 120) continue;
+    Vec3 normal;
+    const float y = groundHeight(s.centre.x, s.centre.z, s.centre.y, &normal);
+    if (s.centre.y - y > 3) continue;  // in the air: no blob
+    // The quad lies on the ground: its x across the object, its y along it, its z up.
+    const Vec3 along = (s.forward - normal * s.forward.dot(normal)).normalized();
+    const Vec3 across = along.cross(normal).normalized() * -1.0f;
+    const Vec3 at{s.centre.x, y + 0.04f, s.centre.z};
+    Instance b{};
+    const Vec3 cols[3] = {across * (2 * s.halfSize.x), along * (2 * s.halfSize.y), normal};
+    for (int r = 0; r < 3; ++r) {
+      const float* axis[3] = {&cols[0].x, &cols[1].x, &cols[2].x};
+      for (int c = 0; c < 3; ++c) b.row[r][c] = axis[c][r];
+      b.row[r][3] = (&at.x)[r];
+    }
+    b.color = {0, 0, 0, 0.55f};
+    b.extra[0] = s.halfSize.x;
+    b.extra[1] = s.halfSize.y;
+    blobs.push_back(b);
+  }
+  if (blobs.empty()) return;
+  uploadInstances(blobs);
+  shadows_.use();
+  shadows_.set("uViewProj", view.viewProjection);
+  shadows_.set("uSoftness", 0.6f);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-2, -2);
+  const GpuMesh& quad = *meshes_[kQuad * kDetail];
+  quad.drawInstances(instanceBuffer_, 0, static_cast<int>(blobs.size()));
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  stats_.triangles += quad.triangles() * static_cast<int>(blobs.size());
+  ++stats_.drawCalls;
+}
+
+void SceneRenderer::drawParticles(const View& view) {
+  std::vector<Instance> quads;
+  for (const Emission& e : frame_.emissions) {
+    const ParticleEmitter& p = *e.emitter;
+    const double age = std::max(0.0, p.age());
+    const Vec3 fall = e.pose.rotation.inverse() * Vec3{0, -p.gravity, 0};
+    for (int k = 0; k < p.count && quads.size() < kMaxParticles; ++k) {
+      const double phase = p.burst ? 0.0 : p.lifetime * static_cast<double>(k) / p.count;
+      const double t = age + phase;
+      const auto life = static_cast<long long>(std::floor(t / p.lifetime));
+      const float a = static_cast<float>(t - static_cast<double>(life) * p.lifetime);
+      const Vec3 start{(chance(p.seed, k, life, 0) - 0.5f) * p.box.x,
+                       (chance(p.seed, k, life, 1) - 0.5f) * p.box.y,
+                       (chance(p.seed, k, life, 2) - 0.5f) * p.box.z};
+      const Vec3 v0 = p.velocity + Vec3{(2 * chance(p.seed, k, life, 3) - 1) * p.spread.x,
+                                        (2 * chance(p.seed, k, life, 4) - 1) * p.spread.y,
+                                        (2 * chance(p.seed, k, life, 5) - 1) * p.spread.z};
+      const Vec3 local = start + v0 * a + fall * (0.5f * a * a);
+      const Vec3 world = e.pose.position + e.pose.rotation * local;
+      if ((world - view.position).length() > view.viewDistance) continue;
+      const float u = std::clamp(a / p.lifetime, 0.0f, 1.0f);
+      Instance q{};
+      const float size = lerp(p.size, p.endSize, u);
+      const Vec3 streak = e.pose.rotation * (v0 + fall * a) * p.stretch;
+      const float row0[4] = {world.x, world.y, world.z, size};
+      const float row1[4] = {streak.x, streak.y, streak.z, 0};
+      std::copy(row0, row0 + 4, q.row[0]);
+      std::copy(row1, row1 + 4, q.row[1]);
+      q.color = {lerp(p.color.r, p.endColor.r, u), lerp(p.color.g, p.endColor.g, u),
+                 lerp(p.color.b, p.endColor.b, u), lerp(p.color.a, p.endColor.a, u)};
+      quads.push_back(q);
+    }
+  }
+  if (quads.empty()) return;
+  uploadInstances(quads);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glDepthMask(GL_FALSE);
+  particles_.use();
+  particles_.set("uViewProj", view.viewProjection);
+  particles_.set("uCameraPos", view.position);
+  particles_.set("uCameraUp", view.up);
+  particles_.set("uFogColor", fogColor_);
+  particles_.set("uFogDistance", fogDistance_ > 0 ? fogDistance_ : view.viewDistance * 0.55f);
+  const GpuMesh& quad = *meshes_[kQuad * kDetail];
+  quad.drawInstances(instanceBuffer_, 0, static_cast<int>(quads.size()));
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  stats_.particles = static_cast<int>(quads.size());
+  stats_.triangles += quad.triangles() * stats_.particles;
+  ++stats_.drawCalls;
+}
+
+}  // namespace mh::frontend

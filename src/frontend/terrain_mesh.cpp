@@ -1,0 +1,225 @@
+#include "frontend/terrain_mesh.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/physics/terrain_collider.h"
+#include "frontend/mesh_data.h"
+
+namespace mh::frontend {
+namespace {
+
+constexpr int kMaskSize = 512;  // mask texels a side
+
+float segmentDistance(float px, float pz, const Vec2& a, const Vec2& b) noexcept {
+  const float dx = b.x - a.x, dz = b.y - a.y;
+  const float len2 = dx * dx + dz * dz;
+  const float t = len2 > 0 ? std::clamp(((px - a.x) * dx + (pz - a.y) * dz) / len2, 0.0f, 1.0f) : 0;
+  return std::hypot(px - (a.x + t * dx), pz - (a.y + t * dz));
+}
+
+// The sample positions along one side at a detail step: 0, step, 2 step, ..., always the end.
+std::vector<int> stops(int cells, int step) {
+  std::vector<int> out;
+  for (int k = 0; k < cells; k += step) out.push_back(k);
+  out.push_back(cells);
+  return out;
+}
+
+}  // namespace
+
+TerrainMesh::TerrainMesh(const TerrainCollider& terrain) : size_(terrain.size) {
+  const int cells = terrain.samples() - 1;
+  chunkSpan_ = std::max(terrain.spacing().x, terrain.spacing().y) * kChunkCells;
+  for (int j0 = 0; j0 < cells; j0 += kChunkCells)
+    for (int i0 = 0; i0 < cells; i0 += kChunkCells)
+      buildChunk(terrain, i0, j0, std::min(kChunkCells, cells - i0),
+                 std::min(kChunkCells, cells - j0));
+  buildMask(terrain);
+}
+
+TerrainMesh::~TerrainMesh() {
+  for (Chunk& c : chunks_) {
+    glDeleteBuffers(1, &c.indices);
+    glDeleteBuffers(1, &c.vertices);
+    glDeleteVertexArrays(1, &c.vao);
+  }
+  glDeleteTextures(1, &mask_);
+}
+
+void TerrainMesh::buildChunk(const TerrainCollider& terrain, int i0, int j0, int cellsX,
+                             int cellsZ) {
+  const std::vector<float>& h = terrain.heights();
+  const int n = terrain.samples();
+  const Vec2 step = terrain.spacing();
+  auto height = [&](int i, int j) {
+    i = std::clamp(i, 0, n - 1);
+    j = std::clamp(j, 0, n - 1);
+    return h[static_cast<std::size_t>(j * n + i)];
+  };
+  auto place = [&](int i, int j) {
+    return Vec3{-terrain.size.x / 2 + static_cast<float>(i) * step.x, height(i, j),
+                -terrain.size.y / 2 + static_cast<float>(j) * step.y};
+  };
+  Chunk c;
+  c.low = {1e30f, 1e30f, 1e30f};
+  c.high = {-1e30f, -1e30f, -1e30f};
+  std::vector<Vertex> vertices;
+  const int rowLength = cellsX + 1;
+  for (int j = 0; j <= cellsZ; ++j)
+    for (int i = 0; i <= cellsX; ++i) {
+      const Vec3 p = place(i0 + i, j0 + j);
+      // Central differences over the whole field, so that chunks agree at their edges.
+      const float dx = (height(i0 + i + 1, j0 + j) - height(i0 + i - 1, j0 + j)) / (2 * step.x);
+      const float dz = (height(i0 + i, j0 + j + 1) - height(i0 + i, j0 + j - 1)) / (2 * step.y);
+      vertices.push_back({p, Vec3{-dx, 1, -dz}.normalized()});
+      c.low = {std::min(c.low.x, p.x), std::min(c.low.y, p.y), std::min(c.low.z, p.z)};
+      c.high = {std::max(c.high.x, p.x), std::max(c.high.y, p.y), std::max(c.high.z, p.z)};
+    }
+  auto gridIndex = [&](int i, int j) { return static_cast<std::uint32_t>(j * rowLength + i); };
+  // Skirts: a copy of each edge sample hung below it, deep enough to cover the largest
+  // difference a coarser neighbour can show.
+  const float skirt = std::max(2.0f, (c.high.y - c.low.y) * 0.5f + 1.0f);
+  std::vector<std::uint32_t> indices;
+  for (int level = 0; level < kLevels; ++level) {
+    c.levelStart[level] = static_cast<GLsizei>(indices.size());
+    const int s = 1 << level;
+    const std::vector<int> xs = stops(cellsX, s), zs = stops(cellsZ, s);
+    for (std::size_t b = 0; b + 1 < zs.size(); ++b)
+      for (std::size_t a = 0; a + 1 < xs.size(); ++a) {
+        const std::uint32_t p00 = gridIndex(xs[a], zs[b]), p10 = gridIndex(xs[a + 1], zs[b]);
+        const std::uint32_t p01 = gridIndex(xs[a], zs[b + 1]),
+                            p11 = gridIndex(xs[a + 1], zs[b + 1]);
+        // Split from (1, 0) to (0, 1), as the collision shape is.
+        indices.insert(indices.end(), {p00, p01, p10, p10, p01, p11});
+      }
+    // One skirt strip per edge, from the surface's edge down to its hung copy.
+    auto edge = [&](const std::vector<int>& along, bool alongX, int fixed, bool flip) {
+      for (std::size_t k = 0; k + 1 < along.size(); ++k) {
+        const std::uint32_t a = alongX ? gridIndex(along[k], fixed) : gridIndex(fixed, along[k]);
+        const std::uint32_t b =
+            alongX ? gridIndex(along[k + 1], fixed) : gridIndex(fixed, along[k + 1]);
+        const auto da = static_cast<std::uint32_t>(vertices.size());
+        vertices.push_back({vertices[a].position - Vec3{0, skirt, 0}, vertices[a].normal});
+        vertices.push_back({vertices[b].position - Vec3{0, skirt, 0}, vertices[b].normal});
+        const std::uint32_t db = da + 1;
+        if (flip)
+          indices.insert(indices.end(), {a, b, da, b, db, da});
+        else
+          indices.insert(indices.end(), {a, da, b, b, da, db});
+      }
+    };
+    edge(xs, true, 0, false);
+    edge(xs, true, cellsZ, true);
+    edge(zs, false, 0, true);
+    edge(zs, false, cellsX, false);
+    c.levelCount[level] = static_cast<GLsizei>(indices.size()) - c.levelStart[level];
+  }
+  c.low.y -= skirt;
+  glGenVertexArrays(1, &c.vao);
+  glBindVertexArray(c.vao);
+  glGenBuffers(1, &c.vertices);
+  glBindBuffer(GL_ARRAY_BUFFER, c.vertices);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+               vertices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+  glGenBuffers(1, &c.indices);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.indices);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
+  chunks_.push_back(c);
+}
+
+void TerrainMesh::buildMask(const TerrainCollider& terrain) {
+  // Distances to the flat ground, worked out near each road segment and pad only.
+  std::vector<float> road(kMaskSize * kMaskSize, 1e9f), pad(kMaskSize * kMaskSize, 1e9f);
+  const float texelX = terrain.size.x / kMaskSize, texelZ = terrain.size.y / kMaskSize;
+  const float reach = terrain.flatBlend + terrain.roadWidth;
+  auto visit = [&](float x0, float z0, float x1, float z1, auto&& distance,
+                   std::vector<float>& into) {
+    const int ia = std::max(0, static_cast<int>((x0 + terrain.size.x / 2) / texelX));
+    const int ib =
+        std::min(kMaskSize - 1, static_cast<int>((x1 + terrain.size.x / 2) / texelX) + 1);
+    const int ja = std::max(0, static_cast<int>((z0 + terrain.size.y / 2) / texelZ));
+    const int jb =
+        std::min(kMaskSize - 1, static_cast<int>((z1 + terrain.size.y / 2) / texelZ) + 1);
+    for (int j = ja; j <= jb; ++j)
+      for (int i = ia; i <= ib; ++i) {
+        const float x = -terrain.size.x / 2 + (static_cast<float>(i) + 0.5f) * texelX;
+        const float z = -terrain.size.y / 2 + (static_cast<float>(j) + 0.5f) * texelZ;
+        float& d = into[static_cast<std::size_t>(j * kMaskSize + i)];
+        d = std::min(d, distance(x, z));
+      }
+  };
+  for (std::size_t k = 0; k + 1 < terrain.road.size() || (k == 0 && terrain.road.size() == 1);
+       ++k) {
+    const Vec2 a = terrain.road[k], b = terrain.road[std::min(k + 1, terrain.road.size() - 1)];
+    visit(
+        std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::max(a.x, b.x) + reach,
+        std::max(a.y, b.y) + reach,
+        [&](float x, float z) { return segmentDistance(x, z, a, b) - terrain.roadWidth / 2; },
+        road);
+  }
+  for (const Vec3& p : terrain.pads)
+    visit(
+        p.x - p.z - 4, p.y - p.z - 4, p.x + p.z + 4, p.y + p.z + 4,
+        [&](float x, float z) { return std::hypot(x - p.x, z - p.y) - p.z; }, pad);
+  std::vector<std::uint8_t> texels(static_cast<std::size_t>(kMaskSize * kMaskSize * 4), 0);
+  for (std::size_t t = 0; t < road.size(); ++t) {
+    // Full inside, fading over a metre and a half at the edge.
+    texels[t * 4] =
+        static_cast<std::uint8_t>(std::lround(255 * std::clamp(0.5f - road[t] / 1.5f, 0.0f, 1.0f)));
+    texels[t * 4 + 1] =
+        static_cast<std::uint8_t>(std::lround(255 * std::clamp(0.5f - pad[t] / 3.0f, 0.0f, 1.0f)));
+    texels[t * 4 + 3] = 255;
+  }
+  glGenTextures(1, &mask_);
+  glBindTexture(GL_TEXTURE_2D, mask_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kMaskSize, kMaskSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texels.data());
+  glGenerateMipmap(GL_TEXTURE_2D);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+int TerrainMesh::draw(const Frustum& frustum, const Mat4& model, const Vec3& cameraLocal,
+                      bool detailLevels) const {
+  int triangles = 0;
+  for (const Chunk& c : chunks_) {
+    int level = 0;
+    if (detailLevels) {
+      // The chunk's world bounds: its corners through the terrain's pose.
+      Vec3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
+      for (int k = 0; k < 8; ++k) {
+        const Vec3 p = model.transformPoint(
+            {k & 1 ? c.high.x : c.low.x, k & 2 ? c.high.y : c.low.y, k & 4 ? c.high.z : c.low.z});
+        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+      }
+      if (!frustum.seesBox(low, high)) continue;
+      const Vec3 nearest{std::clamp(cameraLocal.x, c.low.x, c.high.x),
+                         std::clamp(cameraLocal.y, c.low.y, c.high.y),
+                         std::clamp(cameraLocal.z, c.low.z, c.high.z)};
+      const float d = (nearest - cameraLocal).length() / chunkSpan_;
+      level = d < 0.9f ? 0 : d < 2.2f ? 1 : d < 4.5f ? 2 : 3;
+    }
+    glBindVertexArray(c.vao);
+    glDrawElements(GL_TRIANGLES, c.levelCount[level], GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::size_t>(c.levelStart[level]) *
+                                                 sizeof(std::uint32_t)));
+    triangles += c.levelCount[level] / 3;
+  }
+  glBindVertexArray(0);
+  return triangles;
+}
+
+}  // namespace mh::frontend

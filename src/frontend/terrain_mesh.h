@@ -1,0 +1,59 @@
+#pragma once
+// The drawn ground of a terrain collider, sampled from the collider's own heights, so what is
+// seen is what is driven on. It is cut into square chunks; each chunk is drawn at a detail
+// level chosen by its distance from the camera (every sample near by, every 2nd, 4th or 8th
+// further off), with skirts hanging from its edges so that neighbours of different detail
+// show no cracks. Chunks outside the view are not drawn. The road and the pads the collider
+// levels are painted into a mask the terrain shader reads (packed dirt, gravel).
+
+#include <memory>
+#include <vector>
+
+#include "frontend/frustum.h"
+#include "frontend/gl.h"
+
+namespace mh {
+class TerrainCollider;
+}
+
+namespace mh::frontend {
+
+class TerrainMesh {
+ public:
+  /// Builds the chunks from the collider's heights as they are now.
+  explicit TerrainMesh(const TerrainCollider& terrain);
+  ~TerrainMesh();
+  TerrainMesh(const TerrainMesh&) = delete;
+  TerrainMesh& operator=(const TerrainMesh&) = delete;
+
+  /// Draws the chunks `frustum` may see (in world space: `model` is the terrain object's
+  /// pose), at the detail `cameraLocal` (the camera in the terrain's space) calls for; with
+  /// `detailLevels` false every chunk is drawn at full detail and none is culled. Answers
+  /// the triangles drawn. The terrain shader must be in use with the mask bound.
+  int draw(const Frustum& frustum, const Mat4& model, const Vec3& cameraLocal,
+           bool detailLevels) const;
+  /// The road and pad mask: red = road, green = pad, over the terrain's extent.
+  [[nodiscard]] GLuint mask() const noexcept { return mask_; }
+  /// The terrain's extent in its own space (x, z), m.
+  [[nodiscard]] Vec2 size() const noexcept { return size_; }
+
+  static constexpr int kChunkCells = 32;  ///< cells a chunk side (fewer at the far edges)
+  static constexpr int kLevels = 4;       ///< detail levels: every 1st, 2nd, 4th, 8th sample
+
+ private:
+  struct Chunk {
+    GLuint vao = 0, vertices = 0, indices = 0;
+    GLsizei levelStart[kLevels] = {};  // first index of each level
+    GLsizei levelCount[kLevels] = {};  // indices of each level
+    Vec3 low, high;                    // bounds in the terrain's space, m
+  };
+  void buildChunk(const TerrainCollider& terrain, int i0, int j0, int cellsX, int cellsZ);
+  void buildMask(const TerrainCollider& terrain);
+
+  std::vector<Chunk> chunks_;
+  GLuint mask_ = 0;
+  Vec2 size_;
+  float chunkSpan_ = 1;  // m a full chunk covers
+};
+
+}  // namespace mh::frontend
