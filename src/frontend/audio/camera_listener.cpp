@@ -1,28 +1,22 @@
 #include "frontend/audio/camera_listener.h"
 
 #include "engine/core/internal/engine.h"
-#include "engine/render/character_camera.h"
-#include "engine/render/chase_camera.h"
+#include "engine/render/camera.h"
 #include "frontend/audio/mixer.h"
 
 namespace mh::frontend {
-namespace {
-
-bool isActiveCamera(const Component& c) {
-  return c.isActiveAndEnabled() &&
-         (dynamic_cast<const ChaseCamera*>(&c) || dynamic_cast<const CharacterCamera*>(&c));
-}
-
-}  // namespace
 
 void CameraListener::frameEnd() {
-  const GameObject* camera = nullptr;
+  const Camera* view = nullptr;
   engine_.forEachObject([&](GameObject& object) {
-    if (camera || !object.activeInHierarchy()) return;
-    for (const auto& c : object.components())
-      if (isActiveCamera(*c)) camera = &object;
+    if (!object.activeInHierarchy()) return;
+    for (const auto& c : object.components()) {
+      const auto* camera = dynamic_cast<const Camera*>(c.get());
+      if (camera && camera->isActiveAndEnabled() && (!view || camera->outranks(*view)))
+        view = camera;
+    }
   });
-  if (camera) mixer_.setListener(camera->position(), camera->rotation());
+  if (view) mixer_.setListener(view->gameObject().position(), view->gameObject().rotation());
 }
 
 }  // namespace mh::frontend

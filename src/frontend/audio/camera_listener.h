@@ -1,8 +1,8 @@
 #pragma once
-// Puts the mixer's listener where the player's view is: each frame, at the first active
-// chase camera or on-foot camera in scene order. A frame with neither leaves the listener
-// where it was. Added to the engine before the mixer, so the frame's snapshot has the
-// frame's pose.
+// Puts the mixer's listener where the player's view is: each frame, at the camera the window
+// shows, the active one that outranks the others (Camera::outranks: the highest priority,
+// then the one switched on last). A frame with no active camera leaves the listener where it
+// was. Added to the engine before the mixer, so the frame's snapshot has the frame's pose.
 
 #include "engine/core/internal/engine_system.h"
 
