@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "mix_fixture.h"
 
 namespace mh {
@@ -29,7 +31,11 @@ TEST_F(SdlAudioDeviceTest, WithoutASoundDeviceTheGamePlaysOnSilent) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   frontend::SdlAudioDevice device(mixer_);
   EXPECT_FALSE(device.open());
-  EXPECT_TRUE(engine_.loggedError("the game plays on silent"));
+  const auto lines = log::recent();
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const log::Line& l) {
+    return l.text.find("the game plays on silent") != std::string::npos;
+  }));
+  EXPECT_TRUE(engine_.errors().empty()) << "no fault of the game";
   auto& s = source("wiper", 1, true);
   s.play();
   engine_.runSeconds(1);

@@ -17,7 +17,7 @@ constexpr Uint16 kBufferFrames = 512;  // about 11 ms a callback: low latency, f
 
 SdlAudioDevice::SdlAudioDevice(Mixer& mixer) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    log::error(std::string("sound: no audio (") + SDL_GetError() + "); the game plays on silent");
+    log::info(std::string("sound: no audio (") + SDL_GetError() + "); the game plays on silent");
     return;
   }
   sdlAudioStarted_ = true;
@@ -32,8 +32,8 @@ SdlAudioDevice::SdlAudioDevice(Mixer& mixer) {
   SDL_AudioSpec got{};
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
   if (device_ == 0) {
-    log::error(std::string("sound: no sound device (") + SDL_GetError() +
-               "); the game plays on silent");
+    log::info(std::string("sound: no sound device (") + SDL_GetError() +
+              "); the game plays on silent");
     return;
   }
   const char* driver = SDL_GetCurrentAudioDriver();

@@ -2,8 +2,9 @@
 // The SDL adapter of the sound: opens the system's sound device for float stereo at 48 kHz
 // and has SDL's audio thread pull the mix from the Mixer. SDL_AUDIODRIVER chooses the driver
 // as SDL documents it ("dummy" mixes into nothing, "disk" writes the mix to the file
-// SDL_DISKAUDIOFILE names). Without a device, the game plays on silent: the failure is
-// logged once and the device stays closed.
+// SDL_DISKAUDIOFILE names). Without a device, the game plays on silent: that is said once in
+// the log (as information: a machine without sound is no fault of the game) and the device
+// stays closed.
 //
 // This adapter implements: opening and closing the device, and the callback; nothing of the
 // game's sound is decided here.
