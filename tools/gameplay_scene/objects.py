@@ -125,10 +125,15 @@ def label(name, anchor, pivot, offset, size, text, font=24, colour=WHITE, **kw):
     return ui(name, anchor, pivot, offset, size, text=text, font=font, text_colour=colour, **kw)
 
 
-def sound(name, clip, id, *, loop=False, play_on_awake=False, volume=1.0, active=None):
-    return obj(name, id=id, active=active,
-               comps=[{"type": "AudioSource", "clip": clip, "loop": loop,
-                       "playOnAwake": play_on_awake, "volume": volume}])
+def sound(name, clip, id, *, loop=False, play_on_awake=False, volume=1.0, active=None,
+          reach=None):
+    """An object with a source of a generated clip; with a reach (m) it is placed in the world
+    and falls silent that far from the listener."""
+    source = {"type": "AudioSource", "clip": clip, "loop": loop, "playOnAwake": play_on_awake,
+              "volume": volume}
+    if reach is not None:
+        source.update({"spatial": True, "maxDistance": reach})
+    return obj(name, id=id, active=active, comps=[source])
 
 
 def shot(name, times, path, look_at, **kw):

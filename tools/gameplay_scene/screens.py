@@ -8,6 +8,7 @@ from .objects import (BOX, GREY, ORANGE, bind, button, centred_button, click, fu
 TOP_LEFT, TOP, TOP_RIGHT = (0, 0), (0.5, 0), (1, 0)
 LEFT, CENTRE, RIGHT = (0, 0.5), (0.5, 0.5), (1, 0.5)
 BOTTOM_LEFT, BOTTOM, BOTTOM_RIGHT = (0, 1), (0.5, 1), (1, 1)
+INDICATOR_VOLUME = 0.6  # the relay's ticking, 0..1
 
 
 def hud():
@@ -90,9 +91,11 @@ def cockpit():
         button("IndicateRight", RIGHT, RIGHT, (0, 0), (64, 50), ">", click("INDI1"), colour=GREY,
                id="indicatorRightButton"),
         ui("LeftLamp", LEFT, LEFT, (0, 0), (64, 50), colour=(0.3, 1, 0.3, 0.9), text="<", font=30,
-           id="indicatorLeftLamp", active=False, on_click=click("IND3")),
+           id="indicatorLeftLamp", active=False, on_click=click("IND3"),
+           children=[relay("indicatorLeftTick")]),
         ui("RightLamp", RIGHT, RIGHT, (0, 0), (64, 50), colour=(0.3, 1, 0.3, 0.9), text=">",
-           font=30, id="indicatorRightLamp", active=False, on_click=click("INDI2"))])
+           font=30, id="indicatorRightLamp", active=False, on_click=click("INDI2"),
+           children=[relay("indicatorRightTick")])])
     lights = group("Lights", 0, 436, (140, 50), [
         state("LightsOff", "LIGHTS", GREY, "lightsOffButton", on_click=click("lighti")),
         state("LightsOn", "LIGHTS ON", (0.95, 0.85, 0.35, 1), "lightsOnButton", active=False,
@@ -119,6 +122,11 @@ def cockpit():
         button("Tilt", RIGHT, RIGHT, (0, 0), (76, 46), "TILT", click("Titlt3"), colour=GREY,
                font=16)])
     return [belt, gear, indicators, lights, horn, wipers, power, steering]
+
+
+def relay(id):
+    """The indicator relay's tick and tock, round and round while its lamp is lit."""
+    return sound("Tick", "indicator", id, loop=True, play_on_awake=True, volume=INDICATOR_VOLUME)
 
 
 def vehicle_canvas():

@@ -7,14 +7,17 @@ from . import LayoutError
 from .geometry import r3
 from .layout import (ATTACH_AHEAD, CAR_VOLUME_MARGIN, EXIT_BESIDE, HITCH_OFFSET, TOW_BALL_BEHIND,
                      TOW_EYE_AHEAD, TOW_HEIGHT, WHEEL_SUSPENSION)
-from .objects import GREY, button, click, keyframes, mesh, obj, part, ui
+from .objects import GREY, button, click, keyframes, mesh, obj, part, sound, ui
 from .slots import SPARKLE_SLOTS
+
+ENGINE_NOTE_VOLUME, ENGINE_NOTE_REACH = 0.7, 80  # the running engine: 0..1, m
+WIPER_VOLUME, WIPER_REACH = 0.5, 30              # the wipers' swish: 0..1, m
 
 
 def vehicle(i, v):
     """Vehicle i of the garage: its body, wheels, "Car" volume, exit marker, wipers,
-    head-light beams and trolley hitch. It waits, switched off, until the level controller
-    picks it."""
+    head-light beams, trolley hitch and the running engine's note. It waits, switched off,
+    until the level controller picks it."""
     axles, radius, width = v.wheels.axles, v.wheels.radius, v.wheels.width
     half_width = abs(axles[0][0]) + width / 2
     size, centre_y = v.collider
@@ -49,6 +52,10 @@ def vehicle(i, v):
     children.append(delivery_sparkles(i, length))
     children.append(power_buttons(i))
     children += hitch(v)
+    # The engine's note plays while the vehicle is in play; the mixer sets its pitch and
+    # loudness from the vehicle's speed, throttle and whether its engine runs.
+    children.append(sound("EngineNote", "engine_loop", f"engineNote{i}", loop=True,
+                          play_on_awake=True, volume=ENGINE_NOTE_VOLUME, reach=ENGINE_NOTE_REACH))
     return obj(f"Vehicle{i}_{v.name}", id=f"vehicle{i}", tag="Player", active=False,
                pos=(0, 0.3, -300 + 12 * i), comps=[
                    {"type": "RigidBody", "mass": v.mass, "centerOfMass": [0, v.centre_of_mass, 0]},
@@ -79,6 +86,9 @@ def wipers(i, windscreen):
         sweeping.append(obj(f"Pivot{s}", pos=(pivot_x, 0, 0), comps=[
             keyframes([0, 0.6, 1.2], rotations=[(0, 0, 0), (0, 0, 95), (0, 0, 0)], loop=True)],
             children=[part("Blade", (blade / 2, 0, 0), (blade, 0.04, 0.03), (0.05, 0.05, 0.05))]))
+    # The blades' swish, one sweep there and back a lap, as long as they move.
+    sweeping.append(sound("Swish", "wiper", f"wiperSound{i}", loop=True, play_on_awake=True,
+                          volume=WIPER_VOLUME, reach=WIPER_REACH))
     return [obj("WipersResting", id=f"wiperOff{i}", pos=lower, rot=(tilt, 0, 0), children=resting),
             obj("WipersMoving", id=f"wiperOn{i}", active=False, pos=lower, rot=(tilt, 0, 0),
                 children=sweeping)]

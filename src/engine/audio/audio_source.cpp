@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "engine/core/reflection.h"
 #include "engine/core/time.h"
@@ -13,10 +12,14 @@ void AudioSource::describe(Describe<AudioSource>& d) {
   d.field("clip", &AudioSource::clip)
       .field("volume", &AudioSource::volume_)
       .field("loop", &AudioSource::loop)
-      .field("playOnAwake", &AudioSource::playOnAwake);
+      .field("playOnAwake", &AudioSource::playOnAwake)
+      .field("spatial", &AudioSource::spatial)
+      .field("maxDistance", &AudioSource::maxDistance);
   d.handler("Play", &AudioSource::play).handler("Pause", &AudioSource::pause);
   d.check([](const AudioSource& a) -> std::string {
     if (a.volume_ < 0 || a.volume_ > 1) return "volume: expected 0 to 1";
+    if (!(a.maxDistance > 0 && a.maxDistance <= 10000))
+      return "maxDistance: expected above 0, at most 10000 m";
     return a.clip.empty() || audio::clipLength(a.clip) > 0 ? "" : "clip: unknown clip \"" + a.clip + "\"";
   });
 }
@@ -24,6 +27,7 @@ void AudioSource::describe(Describe<AudioSource>& d) {
 void AudioSource::play() {
   playing_ = true;
   startedAt_ = time::time();
+  ++playCount_;
 }
 
 void AudioSource::pause() { playing_ = false; }
@@ -43,19 +47,5 @@ void AudioSource::onEnable() {
 }
 
 void AudioSource::onDisable() { playing_ = false; }
-
-namespace audio {
-double clipLength(const std::string& clip) noexcept {
-  // The generated clips the game's scenes use, with their lengths in seconds.
-  static const std::map<std::string, double, std::less<>> kClips = {
-      {"music", 32.0}, {"menu_music", 32.0}, {"click", 0.08}, {"rain", 8.0},
-      {"horn", 0.8},   {"engine", 2.0},      {"fanfare", 2.5}, {"birds", 6.0},
-      {"bats", 4.0},   {"thunder", 3.0},     {"coin", 0.3},    {"indicator", 0.5},
-      {"wiper", 1.2},  {"fail", 1.5},        {"door", 0.6},    {"gear", 0.25},
-      {"seatbelt", 0.4}, {"mud", 2.0},       {"cutscene", 6.0}};
-  auto it = kClips.find(clip);
-  return it == kClips.end() ? 0.0 : it->second;
-}
-}  // namespace audio
 
 }  // namespace mh
