@@ -27,7 +27,7 @@ bool parseSize(const std::string& text, int& width, int& height) {
 
 const char* usage() noexcept {
   return "usage: mudhaul [--headless] [--automate] [--seconds S] [--scene NAME]\n"
-         "               [--window [WxH]] [--fullscreen] [--no-vsync]\n"
+         "               [--window [WxH]] [--fullscreen] [--no-vsync] [--no-sound]\n"
          "               [--screenshot FILE [--after S]]\n"
          "               [--data-dir DIR] [--assets DIR] [--device-memory MB]\n"
          "               [--consent not_required|obtained|refused|info_error|form_error]\n"
@@ -67,6 +67,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       o.fullscreen = true;
     } else if (a == "--no-vsync") {
       o.vsync = false;
+    } else if (a == "--no-sound") {
+      o.sound = false;
     } else if (a == "--screenshot") {
       const std::string* v = value("a file name");
       if (!v) return std::nullopt;

@@ -18,6 +18,7 @@ struct Options {
   int height = 720;
   bool fullscreen = false;          ///< --fullscreen
   bool vsync = true;                ///< --no-vsync turns it off
+  bool sound = true;                ///< --no-sound: the window plays silent (no clips made)
   std::filesystem::path screenshot; ///< --screenshot FILE: a PNG of the window, once
   double after = 0;                 ///< --after S: the screenshot after S s of game time
   double seconds = 0;               ///< --seconds S: headless run length in game time; 0 = 60

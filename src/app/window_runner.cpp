@@ -37,6 +37,7 @@ int runWindow(const Options& options) {
     return runHeadless(headless);
   }
   desktop->showSdks(*game->ads, *game->consent);
+  if (options.sound) desktop->startSound();
   bool screenshotDue = !options.screenshot.empty();
   auto last = std::chrono::steady_clock::now();
   engine.runFrame(0);

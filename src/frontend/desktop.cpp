@@ -29,6 +29,7 @@ Desktop::Desktop(engine::Engine& engine, std::unique_ptr<Window> window)
 }
 
 Desktop::~Desktop() {
+  audio_.reset();
   engine_.removeSystem(*input_);
   engine_.removeSystem(*window_);
   engine_.removeSystem(*ui_);
@@ -47,6 +48,12 @@ void Desktop::showSdks(engine::SimulatedAdNetwork& ads, engine::SimulatedConsent
 }
 
 bool Desktop::fullScreenAdOnScreen() const { return ads_ && ads_->fullScreenAdOnScreen(); }
+
+void Desktop::startSound() {
+  if (audio_) return;
+  audio_ = std::make_unique<GameAudio>(engine_);
+  audio_->mixer().muteWhile([this] { return fullScreenAdOnScreen(); });
+}
 
 void Desktop::setDrawEachFrame(bool on) noexcept {
   renderer_->setDrawEachFrame(on);

@@ -19,6 +19,7 @@
 #include "engine/sdk/internal/simulated_ad_network.h"
 #include "engine/sdk/internal/simulated_consent.h"
 #include "frontend/ad_overlay.h"
+#include "frontend/audio/game_audio.h"
 #include "frontend/input_system.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/scene_ui_view.h"
@@ -43,6 +44,9 @@ class Desktop {
   void showSdks(engine::SimulatedAdNetwork& ads, engine::SimulatedConsent& consent);
   /// A full-screen ad is on screen now: the game's sound is muted meanwhile.
   [[nodiscard]] bool fullScreenAdOnScreen() const;
+  /// Makes the game's clips and starts the sound (silent without a device); muted while a
+  /// full-screen ad is on screen.
+  void startSound();
 
   /// Every frame drawn and shown (true: the window's loop), or only on request (false).
   void setDrawEachFrame(bool on) noexcept;
@@ -80,6 +84,7 @@ class Desktop {
   std::unique_ptr<UiPass> ui_;
   std::unique_ptr<SceneUiView> sceneUi_;
   std::unique_ptr<AdOverlay> ads_;  // once the SDKs are shown
+  std::unique_ptr<GameAudio> audio_;  // once the sound started; goes first
 };
 
 }  // namespace mh::frontend

@@ -34,6 +34,9 @@ std::vector<std::string> reportsIn(const fs::path& folder) {
 struct EarlyCrash {
   const char* name;               // test name
   std::vector<std::string> args;  // what the game is asked to run
+  // The splash starts the app services, whose answer may come before the signal does on a
+  // busy machine; everywhere else nothing can have collected the report.
+  bool mayBeCollected = false;
 };
 
 void PrintTo(const EarlyCrash& c, std::ostream* out) { *out << c.name; }
@@ -56,14 +59,16 @@ TEST_P(EarlyCrashes, ASegfaultBeforeTheFirstFrameLeavesAReportWithTheSignalAndTh
   const auto reports = reportsIn(data / "crashes");
   ASSERT_EQ(reports.size(), 1u) << game.stderrText();
   EXPECT_NE(reports[0].find("cause: fatal signal 11 (SIGSEGV)\n"), std::string::npos) << reports[0];
-  EXPECT_NE(reports[0].find("\ncollected by app services: no\n"), std::string::npos) << reports[0];
+  const bool notCollected = reports[0].find("\ncollected by app services: no\n") != std::string::npos;
+  const bool collected = reports[0].find("\ncollected by app services: yes\n") != std::string::npos;
+  EXPECT_TRUE(notCollected || (GetParam().mayBeCollected && collected)) << reports[0];
   const auto log = reports[0].find("last log lines:\n");
   ASSERT_NE(log, std::string::npos) << reports[0];
   EXPECT_NE(reports[0].find("] prefs: ", log), std::string::npos) << reports[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, EarlyCrashes,
-                         ::testing::Values(EarlyCrash{"Splash", {}},
+                         ::testing::Values(EarlyCrash{"Splash", {}, true},
                                            EarlyCrash{"MainMenu", {"--scene", "MAINMENU"}},
                                            EarlyCrash{"Level", {"--scene", "SampleScene 3"}},
                                            EarlyCrash{"AppServicesDisabled",

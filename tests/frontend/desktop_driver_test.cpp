@@ -1,12 +1,14 @@
 // The desktop window driven through the real binary (`mudhaul --automate --window`): each
 // screen's screenshot shows what that screen must, the window keeps drawing when resized or
 // made fullscreen, closing it quits with the saved data intact, and the window's own run
-// writes a screenshot when asked.
+// sounds and writes a screenshot when asked.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "support/window_session.h"
 
@@ -120,18 +122,22 @@ TEST(WindowScreens, ClosingTheWindowQuitsWithTheSavedDataIntact) {
   EXPECT_EQ(again.finish(), 0);
 }
 
-TEST(WindowScreens, TheWindowsOwnRunWritesAScreenshotWhenAsked) {
+TEST(WindowScreens, TheWindowsOwnRunSoundsAndWritesAScreenshotWhenAsked) {
   test::TempDir dir;
   const auto file = dir.path() / "shot.png";
+  const auto log = dir.path() / "log.txt";
   const std::string command = std::string(MUDHAUL_BINARY) + " --data-dir " +
                               (dir.path() / "d").string() +
                               " --scene Splash --no-vsync --screenshot " + file.string() +
-                              " --after 0.5 --seconds 1 2>/dev/null";
+                              " --after 0.5 --seconds 1 2>" + log.string();
   ASSERT_EQ(std::system(command.c_str()), 0);
   int w = 0, h = 0, n = 0;
   ASSERT_TRUE(stbi_info(file.c_str(), &w, &h, &n)) << "no picture at " << file;
   EXPECT_EQ(w, 1280);
   EXPECT_EQ(h, 720);
+  std::ifstream in(log);
+  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("clips synthesised"), std::string::npos) << "the window plays its sound";
 }
 
 TEST(WindowScreens, WithoutAWindowScreenshotsAreRefused) {

@@ -88,6 +88,9 @@ WindowSession::WindowSession(const std::vector<std::string>& extra, const std::s
           [&] {
             std::vector<std::string> args = {"--window"};
             if (!size.empty()) args.push_back(size);
+            // Silent: making the clips costs seconds in the sanitised build; the sound has
+            // its own tests.
+            args.push_back("--no-sound");
             args.insert(args.end(), extra.begin(), extra.end());
             return args;
           }(),

@@ -338,6 +338,7 @@ int runAutomation(const Options& options) {
     }
     desktop->setDrawEachFrame(false);
     desktop->showSdks(*game->ads, *game->consent);
+    if (options.sound) desktop->startSound();
   }
   game->engine->runFrame();
   if (desktop) desktop->redraw();

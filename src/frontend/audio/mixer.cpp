@@ -8,6 +8,7 @@ Mixer::Mixer(engine::Engine& engine, const ClipBank& clips)
     : engine_(engine), capture_(clips), renderer_(clips) {}
 
 void Mixer::frameEnd() {
+  if (muteWhile_) setMuted(muteWhile_());
   MixSnapshot& snapshot = snapshots_.back();
   capture_.capture(engine_, snapshot);
   snapshot.listenerPosition = listenerPosition_;

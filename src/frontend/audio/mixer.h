@@ -10,6 +10,7 @@
 // else calls it. setMuted may be called from any thread.
 
 #include <atomic>
+#include <functional>
 #include <span>
 
 #include "engine/core/internal/engine_system.h"
@@ -43,6 +44,9 @@ class Mixer final : public engine::EngineSystem {
   // --- any thread --------------------------------------------------------------------------
   /// While muted the mix is silent (a full-screen ad is up); the sources play on unheard.
   void setMuted(bool muted) noexcept { muted_.store(muted, std::memory_order_relaxed); }
+  /// The master bus is muted in every frame in which `condition` holds (a full-screen ad is
+  /// on screen); empty: only setMuted decides.
+  void muteWhile(std::function<bool()> condition) { muteWhile_ = std::move(condition); }
   [[nodiscard]] bool muted() const noexcept { return muted_.load(std::memory_order_relaxed); }
 
   // --- the audio thread --------------------------------------------------------------------
@@ -56,6 +60,7 @@ class Mixer final : public engine::EngineSystem {
   SourceCapture capture_;                // main thread
   Vec3 listenerPosition_;                // main thread
   Quat listenerRotation_;                // main thread
+  std::function<bool()> muteWhile_;      // main thread; see muteWhile
   TripleBuffer<MixSnapshot> snapshots_;  // main thread to audio thread
   MixRenderer renderer_;                 // audio thread
   std::atomic<bool> muted_{false};

@@ -129,6 +129,15 @@ TEST_F(MixerTest, ListenerVolumeZeroSilencesEverythingAndMuteDoesTooUntilLifted)
   mixer_.setMuted(false);
   run(0.1);
   EXPECT_NEAR(rms(run(2 * kWiperLap), 0), before, 0.01 * before);
+
+  // As the window mutes it while a full-screen ad is on screen: frame by frame.
+  bool adOnScreen = true;
+  mixer_.muteWhile([&] { return adOnScreen; });
+  EXPECT_EQ(peak(last(run(0.2), 0.1)), 0.0f) << "silent while the ad is up";
+  adOnScreen = false;
+  run(0.1);
+  EXPECT_NEAR(rms(run(2 * kWiperLap), 0), before, 0.01 * before) << "heard once it is gone";
+  mixer_.muteWhile({});
 }
 
 TEST_F(MixerTest, ASpatialSourceFallsAwayWithDistanceAndIsHeardFromItsSide) {
