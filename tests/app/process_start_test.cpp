@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Runs, EarlyCrashes,
                                            EarlyCrash{"Level", {"--scene", "SampleScene 3"}},
                                            EarlyCrash{"AppServicesDisabled",
                                                       {"--app-services", "unavailable_disabled"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace mh

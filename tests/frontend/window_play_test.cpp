@@ -172,7 +172,7 @@ TEST_P(TapsReachTheirButtons, EachMainMenuButtonRunsItsBindingAndNothingElseTake
 INSTANTIATE_TEST_SUITE_P(AtEverySize, TapsReachTheirButtons,
                          ::testing::Values(Window{1280, 720}, Window{1920, 1080},
                                            Window{1024, 768}),
-                         [](const auto& info) { return info.param.size(); });
+                         [](const auto& p) { return p.param.size(); });
 
 // --- a whole delivery -------------------------------------------------------------------------
 

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StatusCase{DependencyStatus::unavailablePermission, "unavailable_permission"},
                       StatusCase{DependencyStatus::unavailableUpdating, "unavailable_updating"},
                       StatusCase{DependencyStatus::unavailableOther, "unavailable_other"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(AppServices, AnUnknownStatusNameListsTheValidOnes) {
   const auto bad = engine::parseAppServices("unavailable");
@@ -186,7 +186,7 @@ TEST_P(FatalSignals, AFatalSignalWritesAReportAndTheProcessDiesOfIt) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, FatalSignals,
                          ::testing::Values(SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+                         [](const auto& p) { return std::string(sigabbrev_np(p.param)); });
 
 TEST_F(AppServices, TheHandlerThatWasThereBeforeStillRuns) {
   const int status = inChild([&] {
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ExceptionCase{true,
                                     "uncaught exception std::runtime_error: the axle snapped"},
                       ExceptionCase{false, "fatal signal 6 (SIGABRT)"}),
-    [](const auto& info) { return std::string(info.param.fatal ? "Fatal" : "NotSwitched"); });
+    [](const auto& p) { return std::string(p.param.fatal ? "Fatal" : "NotSwitched"); });
 
 TEST_F(AppServices, ACrashBeforeTheSdkStartsIsReportedAsNotCollected) {
   const int status = inChild([&] {

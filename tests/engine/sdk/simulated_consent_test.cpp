@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ErrorCode::formUnavailable,
                     false,
                     ConsentDecision::none}),
-    [](const auto& info) { return std::string(engine::outcomeName(info.param.outcome)); });
+    [](const auto& p) { return std::string(engine::outcomeName(p.param.outcome)); });
 
 TEST_F(Consent, AnAnswerIsKeptAndTheFormIsNotAskedAgain) {
   {
@@ -230,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                       std::ofstream(folder / "consent-decision") << std::string(1 << 20, 'o');
                     },
                     "is damaged"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(Consent, TheDesktopFormWaitsForTheUsersAnswer) {
   auto service = makeService(ConsentOutcome::refused);  // the dialog's answer wins

@@ -540,8 +540,8 @@ TEST_P(DamagedFileTest, IsMovedAsideWithOneErrorAndTheStoreStartsOnDefaults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DamagedFileTest, ::testing::ValuesIn(kDamageCases),
-                         [](const ::testing::TestParamInfo<DamageCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<DamageCase>& p) {
+                           return std::string(p.param.name);
                          });
 
 TEST_F(PrefsStoreTest, DamagedFilesWriteAheadLogGoesAsideWithIt) {
@@ -654,8 +654,8 @@ TEST_P(RefusedWriteTest, IsAnsweredWithOneShortErrorAndChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedWriteTest, ::testing::ValuesIn(kRefusedCases),
-                         [](const ::testing::TestParamInfo<RefusedCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<RefusedCase>& p) {
+                           return std::string(p.param.name);
                          });
 
 // --- storage that cannot be written -------------------------------------------------------
@@ -772,8 +772,8 @@ TEST_P(UnwritableStoreTest, IsSaidOnceAndItsWritesArePendingUntilTheyCanLand) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnwritableStoreTest, ::testing::ValuesIn(kUnwritableCases),
-                         [](const ::testing::TestParamInfo<UnwritableCase>& info) {
-                           return std::string(info.param.name);
+                         [](const ::testing::TestParamInfo<UnwritableCase>& p) {
+                           return std::string(p.param.name);
                          });
 
 // --- another process holding the lock -------------------------------------------------------

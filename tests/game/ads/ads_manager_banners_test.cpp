@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
         RotationCase{"TwoIdsWrapAround", {"A", "B"}, {"A", "B", "A"}, 1},
         RotationCase{"AnEmptyEntryUsesTheSample", {"A", ""}, {"A", kBannerSample, "A"}, 1},
         RotationCase{"NoIdsAlwaysTheSample", {}, {kBannerSample, kBannerSample, kBannerSample}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct HideCase {
   const char* op;
@@ -276,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"bannerViewCenter", "bannerViewRectangleCenter", "bannerViewFullAdaptiveCentre",
                   "bannerViewCustomWidthAdaptiveCentre"}},
         HideCase{"hideAllAdmobBanners", kAllFields}),
-    [](const auto& info) { return std::string(info.param.op); });
+    [](const auto& p) { return std::string(p.param.op); });
 
 TEST_F(Banners, HidingAllWithNoViewsOnlyClearsTheShowingFlags) {
   for (const BannerFieldInfo& f : kBannerFields) ads.*f.showing = true;

@@ -163,9 +163,9 @@ TEST_P(AdsGate, ShutMeansNoAdActivityAtAllAndQueriesAnswerFalse) {
 INSTANTIATE_TEST_SUITE_P(Memory, AdsGate,
                          ::testing::Values(GateCase{2047, true, false}, GateCase{2048, true, true},
                                            GateCase{1024, false, true}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.memoryMB) +
-                                  (info.param.gateEnabled ? "Gated" : "Ungated");
+                         [](const auto& p) {
+                           return std::to_string(p.param.memoryMB) +
+                                  (p.param.gateEnabled ? "Gated" : "Ungated");
                          });
 
 TEST(AdsGate, ShuttingItHoldsBackReadyAdsWhileHidesStillClearTheShowingFlags) {

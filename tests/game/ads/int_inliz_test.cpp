@@ -53,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DependencyStatus::unavailableInvalid, DependencyStatus::unavailableMissing,
                       DependencyStatus::unavailablePermission,
                       DependencyStatus::unavailableUpdating, DependencyStatus::unavailableOther),
-    [](const auto& info) {
-      std::string name(appservices::statusName(info.param));
+    [](const auto& p) {
+      std::string name(appservices::statusName(p.param));
       std::erase(name, '_');
       return name;
     });

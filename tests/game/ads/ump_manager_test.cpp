@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "consent information could not be updated"},
                       OutcomeCase{ConsentOutcome::formError, false, "Splash",
                                   "consent form failed"}),
-    [](const auto& info) { return std::string(engine::outcomeName(info.param.outcome)); });
+    [](const auto& p) { return std::string(engine::outcomeName(p.param.outcome)); });
 
 TEST(ConsentStartUp, AnInformationErrorLeavesScenesRequestsStillGoingToTheUnstartedService) {
   test::AdsWorld world;

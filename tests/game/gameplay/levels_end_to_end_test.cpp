@@ -110,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelsEndToEnd,
                          testing::Values(LevelRun{0, 0, 240}, LevelRun{1, 1, 240},
                                          LevelRun{2, 2, 300}, LevelRun{3, 3, 300},
                                          LevelRun{4, 4, 360}),
-                         [](const testing::TestParamInfo<LevelRun>& info) {
-                           return "Level" + std::to_string(info.param.level);
+                         [](const testing::TestParamInfo<LevelRun>& p) {
+                           return "Level" + std::to_string(p.param.level);
                          });
 
 // A careless driver who leaves the road at full throttle ends in the river or over the cliff
@@ -157,9 +157,9 @@ TEST_P(CarelessDriver, LeavingTheRoadTowardsAHazardFailsTheLevel) {
 INSTANTIATE_TEST_SUITE_P(RiverAndCliff, CarelessDriver,
                          testing::Values(Hazard{0, "River", -1}, Hazard{0, "CliffEdge", 1},
                                          Hazard{4, "River", -1}, Hazard{4, "CliffEdge", 1}),
-                         [](const testing::TestParamInfo<Hazard>& info) {
-                           return std::string(info.param.name) + "OnLevel" +
-                                  std::to_string(info.param.level);
+                         [](const testing::TestParamInfo<Hazard>& p) {
+                           return std::string(p.param.name) + "OnLevel" +
+                                  std::to_string(p.param.level);
                          });
 
 }  // namespace

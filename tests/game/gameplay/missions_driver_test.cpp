@@ -159,8 +159,8 @@ TEST_P(BatAndSplashByLevel, TheBatActsOnTheFirstLevelOnlyAndTheSplashOnTheFirstT
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, BatAndSplashByLevel, testing::Range(0, 5),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return "Level" + std::to_string(info.param);
+                         [](const testing::TestParamInfo<int>& p) {
+                           return "Level" + std::to_string(p.param);
                          });
 
 // --- mud -----------------------------------------------------------------------------------------
@@ -235,8 +235,8 @@ TEST_P(MudByLevel, MudDragsAndSpraysAboveFiveKmhAndLeavingItLightensTheDrag) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, MudByLevel,
                          testing::Values(MudCase{0, true}, MudCase{1, true}, MudCase{2, false}),
-                         [](const testing::TestParamInfo<MudCase>& info) {
-                           return "Level" + std::to_string(info.param.level);
+                         [](const testing::TestParamInfo<MudCase>& p) {
+                           return "Level" + std::to_string(p.param.level);
                          });
 
 // --- power levels --------------------------------------------------------------------------------
@@ -424,8 +424,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, AttachPointByLevel,
                                          AttachRun{2, 25, 8, true, false},
                                          AttachRun{3, 25, 5, true, false},
                                          AttachRun{4, 25, 10, false, false}),
-                         [](const testing::TestParamInfo<AttachRun>& info) {
-                           return "Level" + std::to_string(info.param.level);
+                         [](const testing::TestParamInfo<AttachRun>& p) {
+                           return "Level" + std::to_string(p.param.level);
                          });
 
 // --- the destination
@@ -491,8 +491,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, DestinationByLevel,
                          testing::Values(DeliveryRun{0, 0, false}, DeliveryRun{1, 1, true},
                                          DeliveryRun{2, 1, true}, DeliveryRun{3, 0, true},
                                          DeliveryRun{4, 0, true}),
-                         [](const testing::TestParamInfo<DeliveryRun>& info) {
-                           return "Level" + std::to_string(info.param.level);
+                         [](const testing::TestParamInfo<DeliveryRun>& p) {
+                           return "Level" + std::to_string(p.param.level);
                          });
 
 // --- the roadside cut-scene
@@ -541,8 +541,8 @@ INSTANTIATE_TEST_SUITE_P(Levels, CrossingByLevel,
                          testing::Values(CrossingRun{0, 18}, CrossingRun{1, 10},
                                          CrossingRun{2, 28}, CrossingRun{3, 20},
                                          CrossingRun{4, 15}),
-                         [](const testing::TestParamInfo<CrossingRun>& info) {
-                           return "Level" + std::to_string(info.param.level);
+                         [](const testing::TestParamInfo<CrossingRun>& p) {
+                           return "Level" + std::to_string(p.param.level);
                          });
 
 }  // namespace

@@ -70,8 +70,8 @@ TEST_P(HitchThroughTheDriver, TheParkedVehicleHitchesTheTrolley2mAlongWorldZOnce
 INSTANTIATE_TEST_SUITE_P(EveryVehicle, HitchThroughTheDriver,
                          testing::Values(Hitching{1, 0}, Hitching{2, 1}, Hitching{3, 2},
                                          Hitching{4, 3}, Hitching{1, 4}),
-                         [](const testing::TestParamInfo<Hitching>& info) {
-                           return "Vehicle" + std::to_string(info.param.vehicle);
+                         [](const testing::TestParamInfo<Hitching>& p) {
+                           return "Vehicle" + std::to_string(p.param.vehicle);
                          });
 
 // The farm truck runs its rounds simulated; the gate holds it while it passes through and
