@@ -23,22 +23,23 @@ class Sequence {
     std::exception_ptr fault;    ///< what a step threw; the runner logs it and ends the run
 
     Sequence get_return_object() noexcept {
-      return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Sequence(Coroutine::from_promise(*this));
     }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
     void unhandled_exception() noexcept { fault = std::current_exception(); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  /// The coroutine a sequence owns until the runner takes it over.
+  using Coroutine = std::coroutine_handle<promise_type>;
 
   Sequence() = default;
-  explicit Sequence(Handle h) noexcept : handle_(h) {}
-  Sequence(Sequence&& o) noexcept : handle_(std::exchange(o.handle_, {})) {}
+  explicit Sequence(Coroutine c) noexcept : coroutine_(c) {}
+  Sequence(Sequence&& o) noexcept : coroutine_(std::exchange(o.coroutine_, {})) {}
   Sequence& operator=(Sequence&& o) noexcept {
     if (this != &o) {
       reset();
-      handle_ = std::exchange(o.handle_, {});
+      coroutine_ = std::exchange(o.coroutine_, {});
     }
     return *this;
   }
@@ -47,29 +48,29 @@ class Sequence {
   ~Sequence() { reset(); }
 
   /// Hands the coroutine over to the runner that will resume and destroy it.
-  [[nodiscard]] Handle release() noexcept { return std::exchange(handle_, {}); }
-  [[nodiscard]] bool valid() const noexcept { return static_cast<bool>(handle_); }
+  [[nodiscard]] Coroutine release() noexcept { return std::exchange(coroutine_, {}); }
+  [[nodiscard]] bool valid() const noexcept { return static_cast<bool>(coroutine_); }
 
  private:
   void reset() noexcept {
-    if (handle_) handle_.destroy();
-    handle_ = {};
+    if (coroutine_) coroutine_.destroy();
+    coroutine_ = {};
   }
-  Handle handle_;
+  Coroutine coroutine_;  // owned until released to the runner
 };
 
 /// Awaitable: suspends the sequence for `seconds` of game time (0 or less: the next frame).
 struct WaitSeconds {
   double seconds;
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Sequence::Handle h) const noexcept;
+  void await_suspend(Sequence::Coroutine c) const noexcept;
   void await_resume() const noexcept {}
 };
 
 /// Awaitable: suspends the sequence until the next frame.
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
-  void await_suspend(Sequence::Handle h) const noexcept;
+  void await_suspend(Sequence::Coroutine c) const noexcept;
   void await_resume() const noexcept {}
 };
 

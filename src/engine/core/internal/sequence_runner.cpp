@@ -7,16 +7,16 @@
 
 namespace mh {
 
-void WaitSeconds::await_suspend(Sequence::Handle h) const noexcept {
+void WaitSeconds::await_suspend(Sequence::Coroutine c) const noexcept {
   const auto& engine = engine::Engine::current();
-  h.promise().wakeAt = engine.time() + seconds;
-  h.promise().wakeFrame = engine.frameCount() + 1;
+  c.promise().wakeAt = engine.time() + seconds;
+  c.promise().wakeFrame = engine.frameCount() + 1;
 }
 
-void NextFrame::await_suspend(Sequence::Handle h) const noexcept {
+void NextFrame::await_suspend(Sequence::Coroutine c) const noexcept {
   const auto& engine = engine::Engine::current();
-  h.promise().wakeAt = engine.time();
-  h.promise().wakeFrame = engine.frameCount() + 1;
+  c.promise().wakeAt = engine.time();
+  c.promise().wakeFrame = engine.frameCount() + 1;
 }
 
 }  // namespace mh

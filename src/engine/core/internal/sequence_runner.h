@@ -32,7 +32,7 @@ class SequenceRunner {
   struct Entry {
     Handle<Component> owner;
     const Component* ownerKey = nullptr;  // identity while the owner is being destroyed
-    Sequence::Handle coroutine;
+    Sequence::Coroutine coroutine;
     std::string name;
     bool running = false;
     bool stopped = false;
