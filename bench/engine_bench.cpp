@@ -15,7 +15,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 
 namespace mh {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "app/game_types.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
+#include "engine/core/registry.h"
 
 namespace mh::app {
 

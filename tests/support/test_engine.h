@@ -10,7 +10,7 @@
 
 #include "engine/core/internal/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 
 namespace mh::test {
 

@@ -6,7 +6,7 @@
 
 #include "app/game_types.h"
 #include "engine/core/internal/engine_types.h"
-#include "engine/core/reflection.h"
+#include "engine/core/registry.h"
 #include "support/lock_holder.h"
 
 int main(int argc, char** argv) {

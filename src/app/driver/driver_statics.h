@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "engine/core/internal/engine.h"
-#include "engine/core/reflection.h"
+#include "engine/core/registry.h"
 
 namespace mh::app {
 

@@ -113,7 +113,7 @@ json materialValue(const Material* m) {
   return {{"name", m->name()}, {"floats", floats}};
 }
 
-json elementValue(const FieldInfo& f, Component& c, std::size_t i) {
+json elementValue(const FieldInfo& f, const Component& c, std::size_t i) {
   switch (f.kind) {
     case FieldKind::ObjectRef:
     case FieldKind::ComponentRef: {
@@ -129,7 +129,7 @@ json elementValue(const FieldInfo& f, Component& c, std::size_t i) {
   }
 }
 
-json fieldValue(const FieldInfo& f, Component& c) {
+json fieldValue(const FieldInfo& f, const Component& c) {
   if (!f.isArray) return elementValue(f, c, 0);
   json out = json::array();
   for (std::size_t i = 0; i < f.size(c); ++i) out.push_back(elementValue(f, c, i));

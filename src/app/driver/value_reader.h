@@ -15,7 +15,7 @@
 #include "engine/core/internal/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/render/material.h"
-#include "engine/core/reflection.h"
+#include "engine/core/registry.h"
 
 namespace mh::app {
 
@@ -28,8 +28,9 @@ namespace mh::app {
 [[nodiscard]] nlohmann::json objectValue(const GameObject& object);
 /// null for no material.
 [[nodiscard]] nlohmann::json materialValue(const Material* material);
-[[nodiscard]] nlohmann::json elementValue(const FieldInfo& field, Component& c, std::size_t i);
-[[nodiscard]] nlohmann::json fieldValue(const FieldInfo& field, Component& c);
+[[nodiscard]] nlohmann::json elementValue(const FieldInfo& field, const Component& c,
+                                          std::size_t i);
+[[nodiscard]] nlohmann::json fieldValue(const FieldInfo& field, const Component& c);
 /// What `get` answers for the target; throws DriverError for a handler.
 [[nodiscard]] nlohmann::json readTarget(const Target& target, engine::Engine& engine);
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/core/time.h"
 
 namespace mh {

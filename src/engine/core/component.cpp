@@ -4,7 +4,7 @@
 #include "engine/core/internal/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
+#include "engine/core/registry.h"
 
 namespace mh {
 

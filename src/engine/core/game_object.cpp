@@ -9,7 +9,7 @@
 #include "engine/core/internal/engine.h"
 #include "engine/scene/internal/object_copier.h"
 #include "engine/core/component.h"
-#include "engine/core/reflection.h"
+#include "engine/core/registry.h"
 
 namespace mh {
 

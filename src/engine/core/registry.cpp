@@ -1,6 +1,6 @@
 #include <cassert>
 
-#include "engine/core/reflection.h"
+#include "engine/core/registry.h"
 
 namespace mh {
 namespace {

@@ -7,7 +7,7 @@
 #include "engine/physics/internal/physics_world.h"
 #include "engine/render/animator.h"
 #include "engine/core/game_object.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/physics/vehicle_input.h"
 
 namespace mh {

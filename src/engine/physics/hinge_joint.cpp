@@ -5,7 +5,7 @@
 #include "engine/core/internal/engine.h"
 #include "engine/physics/internal/physics_world.h"
 #include "engine/core/game_object.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 
 namespace mh {
 namespace {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/core/time.h"
 
 namespace mh {

@@ -10,7 +10,7 @@
 #include "engine/physics/terrain_collider.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/physics/vehicle_wheel.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 
 namespace mh {
 

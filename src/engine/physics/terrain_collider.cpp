@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "engine/core/game_object.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 
 namespace mh {
 namespace {

@@ -8,7 +8,7 @@
 #include "engine/physics/internal/physics_world.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 
 namespace mh {
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/physics/vehicle_wheel.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 
 namespace mh {
 

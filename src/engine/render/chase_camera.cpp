@@ -3,7 +3,7 @@
 #include "engine/render/chase_camera.h"
 
 #include "engine/render/internal/camera_follow.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/core/time.h"
 
 namespace mh {

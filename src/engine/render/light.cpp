@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 
 namespace mh {
 

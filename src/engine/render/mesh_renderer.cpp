@@ -1,6 +1,6 @@
 #include "engine/render/mesh_renderer.h"
 
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 
 namespace mh {
 

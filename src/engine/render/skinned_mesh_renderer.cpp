@@ -1,6 +1,6 @@
 #include "engine/render/skinned_mesh_renderer.h"
 
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 
 namespace mh {
 

@@ -1,6 +1,6 @@
 #include "engine/ui/image.h"
 
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 
 namespace mh {
 

@@ -1,8 +1,8 @@
 #include "engine/ui/key_binding_button.h"
 
+#include "engine/core/describe.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
 #include "engine/ui/key_bindings.h"
 #include "engine/ui/text.h"
 

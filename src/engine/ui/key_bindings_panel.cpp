@@ -1,7 +1,7 @@
 #include "engine/ui/key_bindings_panel.h"
 
+#include "engine/core/describe.h"
 #include "engine/core/game_object.h"
-#include "engine/core/reflection.h"
 #include "engine/ui/key_bindings.h"
 
 namespace mh {

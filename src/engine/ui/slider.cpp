@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 
 namespace mh {
 

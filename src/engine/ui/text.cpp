@@ -1,7 +1,7 @@
 #include "engine/ui/text.h"
 
+#include "engine/core/describe.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
 
 namespace mh {
 

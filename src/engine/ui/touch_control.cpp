@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "engine/core/describe.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
 
 namespace mh {
 namespace {

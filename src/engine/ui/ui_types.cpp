@@ -1,6 +1,6 @@
 #include "engine/ui/ui_types.h"
 
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/key_binding_button.h"

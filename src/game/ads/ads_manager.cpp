@@ -9,7 +9,7 @@
 #include "engine/services/app.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 
 namespace mh {
 

@@ -6,7 +6,7 @@
 #include "game/ads/ad_unit_ids.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/ads_manager_banner_fields.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 
 namespace mh {
 

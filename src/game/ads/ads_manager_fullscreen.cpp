@@ -7,7 +7,7 @@
 
 #include "game/ads/ad_unit_ids.h"
 #include "game/ads/ads_manager.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "game/shell/vehicle_selection_n.h"
 
 namespace mh {

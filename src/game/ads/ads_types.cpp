@@ -7,7 +7,7 @@
 #include "game/ads/game_ads.h"
 #include "game/ads/int_inliz.h"
 #include "game/ads/ump_manager.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 
 namespace mh {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 
 namespace mh {
 

@@ -2,7 +2,7 @@
 
 #include "game/ads/ads_manager.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/scene/scenes.h"
 
 namespace mh {

@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/render/renderer.h"
 #include "engine/core/time.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/render/animator.h"
 #include "engine/physics/path_follower.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 
 namespace mh {
 

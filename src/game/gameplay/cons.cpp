@@ -1,7 +1,7 @@
 #include "game/gameplay/cons.h"
 
 #include "engine/audio/audio_source.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 
 namespace mh {
 

@@ -11,7 +11,7 @@
 #include "game/gameplay/man.h"
 #include "engine/render/chase_camera.h"
 #include "engine/services/prefs.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/render/render_settings.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"

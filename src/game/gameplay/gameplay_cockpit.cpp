@@ -6,7 +6,7 @@
 #include "game/gameplay/scene_slots.h"
 #include "game/gameplay/timer.h"
 #include "engine/services/prefs.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/physics/vehicle_input.h"
 #include "game/shell/saved_settings.h"
 #include "game/shell/vehicle_selection_n.h"

@@ -3,7 +3,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/gameplay/gameplay.h"
 #include "engine/audio/audio_listener.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/scenes.h"
 #include "engine/physics/vehicle_controller.h"

@@ -11,7 +11,7 @@
 #include "game/gameplay/timeeefail.h"
 #include "game/gameplay/timer.h"
 #include "game/gameplay/traffic.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 
 namespace mh {
 

@@ -2,7 +2,7 @@
 
 #include "engine/physics/hinge_joint.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/physics/rigid_body.h"
 
 namespace mh {

@@ -4,7 +4,7 @@
 #include "game/gameplay/gameplay.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/scenes.h"

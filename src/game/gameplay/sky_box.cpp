@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/render/render_settings.h"
 #include "engine/core/time.h"
 

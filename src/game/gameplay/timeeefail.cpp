@@ -1,7 +1,7 @@
 #include "game/gameplay/timeeefail.h"
 
 #include "game/gameplay/timer.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/core/time.h"
 
 namespace mh {

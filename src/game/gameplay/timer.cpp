@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/core/time.h"
 
 namespace mh {

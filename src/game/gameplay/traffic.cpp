@@ -1,6 +1,6 @@
 #include "game/gameplay/traffic.h"
 
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/physics/rigid_body.h"
 
 namespace mh {

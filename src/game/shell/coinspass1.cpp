@@ -1,6 +1,6 @@
 #include "game/shell/coinspass1.h"
 
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "game/shell/saved_settings.h"
 
 namespace mh {

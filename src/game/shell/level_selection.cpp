@@ -3,7 +3,7 @@
 #include "game/ads/ads_manager.h"
 #include "engine/ui/button.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/scene/scenes.h"
 #include "engine/core/time.h"
 #include "game/shell/saved_settings.h"

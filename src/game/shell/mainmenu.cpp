@@ -3,7 +3,7 @@
 #include "game/ads/ads_manager.h"
 #include "engine/services/app.h"
 #include "engine/services/prefs.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/physics/vehicle_input.h"
 #include "game/shell/saved_settings.h"
 #include "game/shell/vehicle_selection_n.h"

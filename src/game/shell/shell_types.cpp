@@ -7,7 +7,7 @@
 #include "game/shell/mainmenu.h"
 #include "game/shell/splash.h"
 #include "game/shell/vehicle_selection_n.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 
 namespace mh {
 

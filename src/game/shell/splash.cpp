@@ -1,6 +1,6 @@
 #include "game/shell/splash.h"
 
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/scene/scenes.h"
 #include "game/shell/saved_settings.h"
 

@@ -4,7 +4,7 @@
 #include "engine/services/app.h"
 #include "engine/core/log.h"
 #include "engine/services/prefs.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/scene/scenes.h"
 #include "engine/core/time.h"
 #include "game/shell/saved_settings.h"

@@ -25,7 +25,7 @@
 #include "engine/sdk/ad_service.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/ui/text.h"
 #include "engine/core/time.h"
 #include "engine/physics/vehicle_controller.h"

@@ -6,7 +6,7 @@
 #include "engine/services/app.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/button.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/slider.h"
 #include "support/test_engine.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/internal/object_access.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "support/test_engine.h"
 
 namespace mh {

@@ -5,7 +5,7 @@
 
 #include "engine/core/fault.h"
 #include "engine/core/game_object.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/core/time.h"
 #include "support/test_engine.h"
 

@@ -8,7 +8,7 @@
 #include "engine/render/animator.h"
 #include "engine/render/character_camera.h"
 #include "engine/physics/character_controller.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/terrain_collider.h"

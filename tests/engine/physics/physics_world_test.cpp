@@ -11,7 +11,7 @@
 #include "engine/scene/internal/scene_loader.h"
 #include "physics_scene.h"
 #include "engine/physics/box_collider.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/terrain_collider.h"
 #include "engine/core/time.h"

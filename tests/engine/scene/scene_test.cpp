@@ -10,7 +10,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/ui/button.h"
 #include "engine/core/game_object.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 #include "engine/render/render_settings.h"
 #include "engine/scene/scenes.h"
 #include "engine/ui/slider.h"

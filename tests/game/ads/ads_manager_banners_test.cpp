@@ -10,7 +10,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/ads/ads_manager_banner_fields.h"
 #include "game/ads/ads_world.h"
-#include "engine/core/reflection.h"
+#include "engine/core/registry.h"
 
 namespace mh {
 namespace {

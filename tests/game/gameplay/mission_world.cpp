@@ -9,7 +9,7 @@
 
 #include "engine/physics/physics_scene.h"
 #include "game/gameplay/scene_slots.h"
-#include "engine/core/reflection.h"
+#include "engine/core/describe.h"
 
 namespace mh::test {
 

@@ -16,7 +16,7 @@
 #include "engine/services/internal/prefs_store.h"
 #include "engine/core/component.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
+#include "engine/core/registry.h"
 #include "engine/core/time.h"
 
 namespace mh::engine {

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "engine/core/internal/guard.h"
-#include "engine/core/reflection.h"
+#include "engine/core/registry.h"
 
 namespace mh::engine {
 namespace {

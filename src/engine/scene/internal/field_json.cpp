@@ -61,38 +61,38 @@ std::string setElement(const FieldInfo& f, Component& c, std::size_t i, const js
     case FieldKind::Int: {
       if (!v.is_number_integer() || v.get<long long>() < INT_MIN || v.get<long long>() > INT_MAX)
         return expected("a 32-bit integer", v);
-      *static_cast<int*>(f.element(c, i)) = v.get<int>();
+      *static_cast<int*>(f.write(c, i)) = v.get<int>();
       return "";
     }
     case FieldKind::Float: {
       if (!v.is_number() || !std::isfinite(v.get<double>())) return expected("a number", v);
-      *static_cast<float*>(f.element(c, i)) = v.get<float>();
+      *static_cast<float*>(f.write(c, i)) = v.get<float>();
       return "";
     }
     case FieldKind::Bool:
       if (!v.is_boolean()) return expected("true or false", v);
-      *static_cast<bool*>(f.element(c, i)) = v.get<bool>();
+      *static_cast<bool*>(f.write(c, i)) = v.get<bool>();
       return "";
     case FieldKind::String:
       if (!v.is_string()) return expected("a string", v);
-      *static_cast<std::string*>(f.element(c, i)) = v.get<std::string>();
+      *static_cast<std::string*>(f.write(c, i)) = v.get<std::string>();
       return "";
     case FieldKind::Vec2: {
       float x[2];
       if (!readFloats(v, x, 2, 2)) return expected(kindName(f.kind), v);
-      *static_cast<Vec2*>(f.element(c, i)) = {x[0], x[1]};
+      *static_cast<Vec2*>(f.write(c, i)) = {x[0], x[1]};
       return "";
     }
     case FieldKind::Vec3: {
       Vec3 out;
       if (!readVec3(v, out)) return expected(kindName(f.kind), v);
-      *static_cast<Vec3*>(f.element(c, i)) = out;
+      *static_cast<Vec3*>(f.write(c, i)) = out;
       return "";
     }
     case FieldKind::Color: {
       float x[4] = {1, 1, 1, 1};
       if (!readFloats(v, x, 3, 4)) return expected(kindName(f.kind), v);
-      *static_cast<Color*>(f.element(c, i)) = {x[0], x[1], x[2], x[3]};
+      *static_cast<Color*>(f.write(c, i)) = {x[0], x[1], x[2], x[3]};
       return "";
     }
     case FieldKind::ObjectRef:
@@ -158,7 +158,7 @@ std::string setElement(const FieldInfo& f, Component& c, std::size_t i, const js
       for (const auto& comp : o->components()) has = has || comp->typeInfo() == type;
       if (!has) return "binding target " + o->path() + " has no " + b.component;
       b.target = o;
-      *static_cast<Binding*>(f.element(c, i)) = std::move(b);
+      *static_cast<Binding*>(f.write(c, i)) = std::move(b);
       return "";
     }
     case FieldKind::AdObject:
@@ -190,22 +190,22 @@ std::string setField(const FieldInfo& f, Component& c, const json& value, const 
   return "";
 }
 
-json getElement(const FieldInfo& f, Component& c, std::size_t i) {
+json getElement(const FieldInfo& f, const Component& c, std::size_t i) {
   switch (f.kind) {
-    case FieldKind::Int: return *static_cast<int*>(f.element(c, i));
-    case FieldKind::Float: return *static_cast<float*>(f.element(c, i));
-    case FieldKind::Bool: return *static_cast<bool*>(f.element(c, i));
-    case FieldKind::String: return *static_cast<std::string*>(f.element(c, i));
+    case FieldKind::Int: return *static_cast<const int*>(f.read(c, i));
+    case FieldKind::Float: return *static_cast<const float*>(f.read(c, i));
+    case FieldKind::Bool: return *static_cast<const bool*>(f.read(c, i));
+    case FieldKind::String: return *static_cast<const std::string*>(f.read(c, i));
     case FieldKind::Vec2: {
-      const Vec2 v = *static_cast<Vec2*>(f.element(c, i));
+      const Vec2 v = *static_cast<const Vec2*>(f.read(c, i));
       return json::array({v.x, v.y});
     }
     case FieldKind::Vec3: {
-      const Vec3 v = *static_cast<Vec3*>(f.element(c, i));
+      const Vec3 v = *static_cast<const Vec3*>(f.read(c, i));
       return json::array({v.x, v.y, v.z});
     }
     case FieldKind::Color: {
-      const Color v = *static_cast<Color*>(f.element(c, i));
+      const Color v = *static_cast<const Color*>(f.read(c, i));
       return json::array({v.r, v.g, v.b, v.a});
     }
     case FieldKind::ObjectRef:
@@ -220,7 +220,7 @@ json getElement(const FieldInfo& f, Component& c, std::size_t i) {
       return t ? json(static_cast<Material*>(t)->name()) : json(nullptr);
     }
     case FieldKind::Binding: {
-      const Binding& b = *static_cast<Binding*>(f.element(c, i));
+      const Binding& b = *static_cast<const Binding*>(f.read(c, i));
       json out = {{"target", b.target ? json(b.target->path()) : json(nullptr)},
                   {"component", b.component},
                   {"handler", b.handler}};
@@ -244,7 +244,7 @@ json getElement(const FieldInfo& f, Component& c, std::size_t i) {
   return nullptr;
 }
 
-json getField(const FieldInfo& f, Component& c) {
+json getField(const FieldInfo& f, const Component& c) {
   if (!f.isArray) return getElement(f, c, 0);
   json out = json::array();
   for (std::size_t i = 0; i < f.size(c); ++i) out.push_back(getElement(f, c, i));

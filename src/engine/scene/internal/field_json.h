@@ -7,7 +7,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/reflection.h"
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/registry.h"
+#include "engine/render/material.h"
 
 namespace mh::engine {
 
@@ -27,8 +30,8 @@ struct RefResolver {
                                    const RefResolver& refs);
 /// The element as JSON: numbers, bools, strings, lists for vectors and colours, the path of
 /// a referenced object, the name of a material, null for an empty reference.
-[[nodiscard]] nlohmann::json getElement(const FieldInfo& f, Component& c, std::size_t i);
-[[nodiscard]] nlohmann::json getField(const FieldInfo& f, Component& c);
+[[nodiscard]] nlohmann::json getElement(const FieldInfo& f, const Component& c, std::size_t i);
+[[nodiscard]] nlohmann::json getField(const FieldInfo& f, const Component& c);
 
 [[nodiscard]] const char* kindName(FieldKind kind) noexcept;
 [[nodiscard]] std::string describeJson(const nlohmann::json& value);

@@ -5,7 +5,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/log.h"
-#include "engine/core/reflection.h"
+#include "engine/core/registry.h"
 
 namespace mh::engine {
 namespace {
@@ -36,23 +36,26 @@ std::unique_ptr<GameObject> copyShape(const GameObject& from, Remap& remap,
   return to;
 }
 
-void copyElement(const FieldInfo& f, Component& from, Component& to, std::size_t i,
+template <class T>
+void copyValue(const FieldInfo& f, const Component& from, Component& to, std::size_t i) {
+  *static_cast<T*>(f.write(to, i)) = *static_cast<const T*>(f.read(from, i));
+}
+
+void copyElement(const FieldInfo& f, const Component& from, Component& to, std::size_t i,
                  const Remap& remap) {
   switch (f.kind) {
-    case FieldKind::Int: *static_cast<int*>(f.element(to, i)) = *static_cast<int*>(f.element(from, i)); break;
-    case FieldKind::Float: *static_cast<float*>(f.element(to, i)) = *static_cast<float*>(f.element(from, i)); break;
-    case FieldKind::Bool: *static_cast<bool*>(f.element(to, i)) = *static_cast<bool*>(f.element(from, i)); break;
-    case FieldKind::String:
-      *static_cast<std::string*>(f.element(to, i)) = *static_cast<std::string*>(f.element(from, i));
-      break;
-    case FieldKind::Vec2: *static_cast<Vec2*>(f.element(to, i)) = *static_cast<Vec2*>(f.element(from, i)); break;
-    case FieldKind::Vec3: *static_cast<Vec3*>(f.element(to, i)) = *static_cast<Vec3*>(f.element(from, i)); break;
-    case FieldKind::Color: *static_cast<Color*>(f.element(to, i)) = *static_cast<Color*>(f.element(from, i)); break;
+    case FieldKind::Int: copyValue<int>(f, from, to, i); break;
+    case FieldKind::Float: copyValue<float>(f, from, to, i); break;
+    case FieldKind::Bool: copyValue<bool>(f, from, to, i); break;
+    case FieldKind::String: copyValue<std::string>(f, from, to, i); break;
+    case FieldKind::Vec2: copyValue<Vec2>(f, from, to, i); break;
+    case FieldKind::Vec3: copyValue<Vec3>(f, from, to, i); break;
+    case FieldKind::Color: copyValue<Color>(f, from, to, i); break;
     case FieldKind::Binding: {
-      Binding b = *static_cast<Binding*>(f.element(from, i));
+      Binding b = *static_cast<const Binding*>(f.read(from, i));
       if (auto it = remap.find(b.target.get()); it != remap.end())
         b.target = static_cast<GameObject*>(it->second);
-      *static_cast<Binding*>(f.element(to, i)) = std::move(b);
+      *static_cast<Binding*>(f.write(to, i)) = std::move(b);
       break;
     }
     case FieldKind::AdObject:
@@ -75,11 +78,10 @@ std::unique_ptr<GameObject> copyObjectTree(const GameObject& original) {
   std::vector<std::pair<const Component*, Component*>> pairs;
   auto root = copyShape(original, remap, pairs);
   for (auto [from, to] : pairs) {
-    auto& src = const_cast<Component&>(*from);
     for (const FieldInfo& f : to->typeInfo()->fields) {
-      const std::size_t n = f.size(src);
+      const std::size_t n = f.size(*from);
       if (f.isArray) f.resize(*to, n);
-      for (std::size_t i = 0; i < n; ++i) copyElement(f, src, *to, i, remap);
+      for (std::size_t i = 0; i < n; ++i) copyElement(f, *from, *to, i, remap);
     }
   }
   return root;

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "engine/scene/internal/field_json.h"
-#include "engine/core/reflection.h"
+#include "engine/core/registry.h"
 
 namespace mh::engine {
 namespace {

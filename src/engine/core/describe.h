@@ -1,9 +1,9 @@
 #pragma once
-// Reflection: each component class lists, in one static `describe` function, its designer
-// fields (with the slot counts the code needs), its handlers (methods that buttons, sliders,
-// scheduled calls and tools reach by name) and its named sequences. The registry built from
-// these serves the scene loader, bindings, start-by-name, schedule-by-name, the validator
-// and the automation driver; nothing else looks names up.
+// How a component class says what it is, once: its one static `describe` function lists, by
+// the names in the game's design, its designer fields (with the slot counts the code
+// needs), its handlers (methods that buttons, sliders, scheduled calls and tools reach by
+// name), its named sequences, its statics and its `instance`. The registry (registry.h)
+// keeps what it says.
 //
 //   void Gameplay::describe(Describe<Gameplay>& d) {
 //     d.field("players", &Gameplay::players, 5);
@@ -16,126 +16,21 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <type_traits>
-#include <typeindex>
 #include <vector>
 
-#include "engine/sdk/ad_types.h"
 #include "engine/sdk/banner_view.h"
-#include "engine/core/binding.h"
-#include "engine/core/component.h"
 #include "engine/core/fault.h"
 #include "engine/core/frame_run.h"
 #include "engine/sdk/full_screen_ad.h"
 #include "engine/core/game_object.h"
 #include "engine/render/material.h"
 #include "engine/core/math.h"
+#include "engine/core/registry.h"
 
 namespace mh {
-
-/// What one element of a field holds.
-enum class FieldKind {
-  Int, Float, Bool, String, Vec2, Vec3, Color,
-  ObjectRef,     ///< Handle<GameObject>
-  ComponentRef,  ///< Handle<T> for a component type T
-  MaterialRef,   ///< Handle<Material>
-  Binding,       ///< a handler call (buttons, sliders)
-  AdObject,      ///< an ad or banner view the game holds while it runs; never set by a scene
-};
-
-/// What an ad-object field holds, as tools show it: nothing, a full-screen ad, a banner view.
-using AdObjectView = std::variant<std::monostate, ads::AdDescription, ads::BannerDescription>;
-
-/// A designer field. Single fields are arrays of exactly one element.
-struct FieldInfo {
-  std::string name;
-  FieldKind kind = FieldKind::Int;
-  bool isArray = false;
-  std::size_t minSlots = 0;             ///< arrays: the slots the code uses
-  std::type_index refType = typeid(void);  ///< ComponentRef: the component class it points at
-  std::function<std::size_t(Component&)> size;
-  std::function<void(Component&, std::size_t)> resize;              ///< arrays only
-  std::function<void*(Component&, std::size_t)> element;            ///< plain kinds
-  std::function<Tracked*(Component&, std::size_t)> getRef;          ///< reference kinds
-  /// Reference kinds: stores the target (nullptr clears); false when it is of the wrong type.
-  std::function<bool(Component&, std::size_t, Tracked*)> setRef;
-  /// ComponentRef: the matching component on an object, or nullptr.
-  std::function<Component*(GameObject&)> findOn;
-  /// AdObject: the ad's description, or monostate when the field is empty.
-  std::function<AdObjectView(Component&, std::size_t)> describeAd;
-};
-
-struct HandlerInfo {
-  std::string name;
-  enum class Arg { None, Int, String } arg = Arg::None;
-  bool hasResult = false;
-  std::function<HandlerResult(Component&, const HandlerArg&)> call;
-};
-
-struct SequenceInfo {
-  std::string name;
-  std::function<Sequence(Component&)> make;
-};
-
-/// A static the tools can read and write (`LevelSelection.LevelNo`).
-struct StaticInfo {
-  std::string name;
-  FieldKind kind = FieldKind::Int;
-  void* address = nullptr;
-};
-
-struct TypeInfo {
-  std::string name;
-  std::type_index type = typeid(void);
-  std::function<std::unique_ptr<Component>()> create;
-  /// Readies a new component of this type (names its slot arrays after their fields).
-  std::function<void(Component&)> prepare;
-  std::vector<FieldInfo> fields;           ///< in the designers' order
-  std::vector<HandlerInfo> handlers;
-  std::vector<SequenceInfo> sequences;
-  std::vector<StaticInfo> statics;
-  /// Checks the designer values of a loaded component; an empty answer means they are sound.
-  std::function<std::string(Component&)> validate;
-  /// Whether the class overrides the per-frame callbacks (the frame loop calls only those).
-  bool hasUpdate = true, hasFixedUpdate = true, hasLateUpdate = true;
-  /// The frame loop's runs of them over components of exactly this class (frame_run.h).
-  FrameRun update = nullptr, fixedUpdate = nullptr, lateUpdate = nullptr;
-  /// The class's static `instance` handle, when it keeps one.
-  std::function<Component*()> instance;
-
-  [[nodiscard]] const FieldInfo* field(std::string_view n) const noexcept;
-  [[nodiscard]] const HandlerInfo* handler(std::string_view n) const noexcept;
-  [[nodiscard]] const SequenceInfo* sequence(std::string_view n) const noexcept;
-  [[nodiscard]] const StaticInfo* staticField(std::string_view n) const noexcept;
-};
-
-/// The registry of component types. Each library names its classes in one list
-/// (registerPhysicsTypes, registerGameplayTypes, ...); the engine fills its own when it
-/// starts, the app and the tests add the game's.
-class Registry {
- public:
-  static Registry& get();
-  /// Registers component class C under `name`; C provides `static void describe(Describe<C>&)`.
-  /// Registering the same class again changes nothing.
-  template <class C>
-  void add(const char* name);
-  [[nodiscard]] const TypeInfo* find(std::string_view name) const noexcept;
-  [[nodiscard]] const TypeInfo* find(std::type_index type) const noexcept;
-  [[nodiscard]] const std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>>& types()
-      const noexcept {
-    return byName_;
-  }
-
- private:
-  void insert(std::unique_ptr<TypeInfo> type);
-
-  std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
-  std::map<std::type_index, const TypeInfo*> byType_;
-};
 
 namespace reflect {
 
@@ -183,22 +78,23 @@ constexpr FieldKind kindOf() {
 template <class E>
 void fillElementAccess(FieldInfo& f) {
   if constexpr (IsAdObject<E>::value) {
-    auto at = f.element;
-    f.describeAd = [at](Component& c, std::size_t i) -> AdObjectView {
-      const E& ad = *static_cast<E*>(at(c, i));
+    auto read = f.read;
+    f.describeAd = [read](const Component& c, std::size_t i) -> AdObjectView {
+      const E& ad = *static_cast<const E*>(read(c, i));
       if (!ad) return std::monostate{};
       return ad->describe();
     };
   } else if constexpr (IsHandle<E>::value) {
     using Target = typename IsHandle<E>::Target;
-    auto at = f.element;
-    f.getRef = [at](Component& c, std::size_t i) -> Tracked* {
-      return static_cast<E*>(at(c, i))->get();
+    auto read = f.read;
+    auto write = f.write;
+    f.getRef = [read](const Component& c, std::size_t i) -> Tracked* {
+      return static_cast<const E*>(read(c, i))->get();
     };
-    f.setRef = [at](Component& c, std::size_t i, Tracked* target) {
+    f.setRef = [write](Component& c, std::size_t i, Tracked* target) {
       auto* typed = dynamic_cast<Target*>(target);
       if (target && !typed) return false;
-      *static_cast<E*>(at(c, i)) = E(typed);
+      *static_cast<E*>(write(c, i)) = E(typed);
       return true;
     };
     if constexpr (std::is_base_of_v<Component, Target>) {
@@ -226,19 +122,27 @@ class Describe {
       using E = typename reflect::IsSlots<M>::Element;
       f.kind = reflect::kindOf<E>();
       f.isArray = true;
-      f.size = [member](Component& c) { return items(static_cast<C&>(c).*member).size(); };
+      f.size = [member](const Component& c) {
+        return items(static_cast<const C&>(c).*member).size();
+      };
       f.resize = [member](Component& c, std::size_t n) {
         items(static_cast<C&>(c).*member).resize(n);
       };
-      f.element = [member](Component& c, std::size_t i) -> void* {
+      f.read = [member](const Component& c, std::size_t i) -> const void* {
+        return &items(static_cast<const C&>(c).*member).at(i);
+      };
+      f.write = [member](Component& c, std::size_t i) -> void* {
         return &items(static_cast<C&>(c).*member).at(i);
       };
       refTypeOf<E>(f);
       reflect::fillElementAccess<E>(f);
     } else {
       f.kind = reflect::kindOf<M>();
-      f.size = [](Component&) -> std::size_t { return 1; };
-      f.element = [member](Component& c, std::size_t) -> void* {
+      f.size = [](const Component&) -> std::size_t { return 1; };
+      f.read = [member](const Component& c, std::size_t) -> const void* {
+        return &(static_cast<const C&>(c).*member);
+      };
+      f.write = [member](Component& c, std::size_t) -> void* {
         return &(static_cast<C&>(c).*member);
       };
       refTypeOf<M>(f);
@@ -288,7 +192,7 @@ class Describe {
   /// Rejects impossible designer values when a scene loads: `check` answers what is wrong,
   /// or an empty string.
   Describe& check(std::string (*check)(const C&)) {
-    info_.validate = [check](Component& c) { return check(static_cast<const C&>(c)); };
+    info_.validate = [check](const Component& c) { return check(static_cast<const C&>(c)); };
     return *this;
   }
 
@@ -336,8 +240,8 @@ class Describe {
     return *this;
   }
 
-  TypeInfo& info_;
-  std::vector<std::function<void(C&)>> namers_;
+  TypeInfo& info_;                                // what is being described
+  std::vector<std::function<void(C&)>> namers_;  // name each slot array of a new component
 };
 
 template <class C>
