@@ -21,14 +21,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/sdk/banner_view.h"
 #include "engine/core/fault.h"
 #include "engine/core/frame_run.h"
-#include "engine/sdk/full_screen_ad.h"
 #include "engine/core/game_object.h"
 #include "engine/render/material.h"
 #include "engine/core/math.h"
 #include "engine/core/registry.h"
+#include "engine/core/value.h"
 
 namespace mh {
 
@@ -41,11 +40,6 @@ template <class T> struct IsSlotArray : std::false_type {};
 template <class T> struct IsSlotArray<Slots<T>> : std::true_type {};
 template <class T> struct IsHandle : std::false_type {};
 template <class T> struct IsHandle<Handle<T>> : std::true_type { using Target = T; };
-template <class T> struct IsAdObject : std::false_type {};
-template <class T>
-struct IsAdObject<std::shared_ptr<T>>
-    : std::bool_constant<std::is_base_of_v<ads::FullScreenAd, T> ||
-                         std::is_base_of_v<ads::BannerView, T>> {};
 
 /// A copy of the name that lives as long as the process (slot arrays keep a pointer to it).
 inline const char* intern(const std::string& name) {
@@ -65,24 +59,23 @@ constexpr FieldKind kindOf() {
   else if constexpr (std::is_same_v<E, Binding>) return FieldKind::Binding;
   else if constexpr (std::is_same_v<E, Handle<GameObject>>) return FieldKind::ObjectRef;
   else if constexpr (std::is_same_v<E, Handle<Material>>) return FieldKind::MaterialRef;
-  else if constexpr (IsAdObject<E>::value) return FieldKind::AdObject;
   else if constexpr (IsHandle<E>::value) {
     static_assert(std::is_base_of_v<Component, typename IsHandle<E>::Target>,
                   "a reference field points at an object, a component or a material");
     return FieldKind::ComponentRef;
+  } else if constexpr (Showable<E>) {
+    return FieldKind::ReadOnly;
   } else {
-    static_assert(!sizeof(E), "unsupported field type");
+    static_assert(!sizeof(E), "a field holds a value, a reference, a binding or a Showable");
   }
 }
 
 template <class E>
 void fillElementAccess(FieldInfo& f) {
-  if constexpr (IsAdObject<E>::value) {
+  if constexpr (kindOf<E>() == FieldKind::ReadOnly) {
     auto read = f.read;
-    f.describeAd = [read](const Component& c, std::size_t i) -> AdObjectView {
-      const E& ad = *static_cast<const E*>(read(c, i));
-      if (!ad) return std::monostate{};
-      return ad->describe();
+    f.show = [read](const Component& c, std::size_t i) {
+      return valueOf(*static_cast<const E*>(read(c, i)));
     };
   } else if constexpr (IsHandle<E>::value) {
     using Target = typename IsHandle<E>::Target;

@@ -19,11 +19,11 @@
 #include <typeindex>
 #include <vector>
 
-#include "engine/sdk/ad_types.h"
 #include "engine/core/binding.h"
 #include "engine/core/component.h"
 #include "engine/core/frame_run.h"
 #include "engine/core/sequence.h"
+#include "engine/core/value.h"
 
 namespace mh {
 
@@ -36,11 +36,10 @@ enum class FieldKind {
   ComponentRef,  ///< Handle<T> for a component type T
   MaterialRef,   ///< Handle<Material>
   Binding,       ///< a handler call (buttons, sliders)
-  AdObject,      ///< an ad or banner view the game holds while it runs; never set by a scene
+  /// What the game holds while it runs (an ad it loaded): tools read it as a Value, a scene
+  /// never sets it, and a copy of the object starts without it.
+  ReadOnly,
 };
-
-/// What an ad-object field holds, as tools show it: nothing, a full-screen ad, a banner view.
-using AdObjectView = std::variant<std::monostate, ads::AdDescription, ads::BannerDescription>;
 
 /// A designer field. Single fields are arrays of exactly one element.
 struct FieldInfo {
@@ -58,8 +57,8 @@ struct FieldInfo {
   std::function<bool(Component&, std::size_t, Tracked*)> setRef;
   /// ComponentRef: the matching component on an object, or nullptr.
   std::function<Component*(GameObject&)> findOn;
-  /// AdObject: the ad's description, or monostate when the field is empty.
-  std::function<AdObjectView(const Component&, std::size_t)> describeAd;
+  /// ReadOnly: the element as tools show it.
+  std::function<Value(const Component&, std::size_t)> show;
 };
 
 /// A method that buttons, sliders, scheduled calls and tools reach by name.

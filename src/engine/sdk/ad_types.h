@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/value.h"
+
 namespace mh::ads {
 
 // --- formats ---------------------------------------------------------------------------------
@@ -166,3 +168,31 @@ struct BannerDescription {
 };
 
 }  // namespace mh::ads
+
+namespace mh {
+
+/// Tools show a full-screen ad as {format, adUnit, loaded, canShow, onScreen}.
+template <>
+struct ValueOf<ads::AdDescription> {
+  static Value of(const ads::AdDescription& ad) {
+    return Value::Map{{"format", ads::formatName(ad.format)},
+                      {"adUnit", ad.adUnit},
+                      {"loaded", ad.loaded},
+                      {"canShow", ad.canShow},
+                      {"onScreen", ad.onScreen}};
+  }
+};
+
+/// Tools show a banner view as {adUnit, size, width, position, visible}.
+template <>
+struct ValueOf<ads::BannerDescription> {
+  static Value of(const ads::BannerDescription& banner) {
+    return Value::Map{{"adUnit", banner.adUnit},
+                      {"size", ads::sizeName(banner.size)},
+                      {"width", banner.width},
+                      {"position", ads::positionName(banner.position)},
+                      {"visible", banner.visible}};
+  }
+};
+
+}  // namespace mh

@@ -4,6 +4,9 @@
 // unless it was hidden before that; hide and show move it off and back on screen without a
 // new request. A destroyed view is gone for good: its pending load reports nothing.
 
+#include <memory>
+#include <type_traits>
+
 #include "engine/sdk/ad_types.h"
 
 namespace mh::ads {
@@ -33,3 +36,16 @@ class BannerView {
 };
 
 }  // namespace mh::ads
+
+namespace mh {
+
+/// A banner view the game holds shows itself as its description, none as nothing.
+template <class View>
+  requires std::is_base_of_v<ads::BannerView, View>
+struct ValueOf<std::shared_ptr<View>> {
+  static Value of(const std::shared_ptr<View>& view) {
+    return view ? valueOf(view->describe()) : Value();
+  }
+};
+
+}  // namespace mh

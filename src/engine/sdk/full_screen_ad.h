@@ -9,6 +9,9 @@
 // player earns it), onClosed. A show that cannot put the ad on screen reports
 // onFailedToShow instead. A destroyed ad that is not on screen reports nothing any more.
 
+#include <memory>
+#include <type_traits>
+
 #include "engine/sdk/ad_types.h"
 
 namespace mh::ads {
@@ -58,3 +61,14 @@ class RewardedInterstitialAd : public FullScreenAd {
 };
 
 }  // namespace mh::ads
+
+namespace mh {
+
+/// A full-screen ad the game holds shows itself as its description, none as nothing.
+template <class Ad>
+  requires std::is_base_of_v<ads::FullScreenAd, Ad>
+struct ValueOf<std::shared_ptr<Ad>> {
+  static Value of(const std::shared_ptr<Ad>& ad) { return ad ? valueOf(ad->describe()) : Value(); }
+};
+
+}  // namespace mh

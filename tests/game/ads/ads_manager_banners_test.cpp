@@ -289,16 +289,15 @@ TEST_F(Banners, TheToolsDescribeABannerFieldByName) {
   const TypeInfo* type = Registry::get().find("AdsManager");
   ASSERT_NE(type, nullptr);
   const FieldInfo* field = type->field("bannerViewTopRight");
-  ASSERT_TRUE(field && field->kind == FieldKind::AdObject);
+  ASSERT_TRUE(field && field->kind == FieldKind::ReadOnly);
   EXPECT_FALSE(type->field("bannerViewNowhere"));
-  EXPECT_TRUE(std::holds_alternative<std::monostate>(field->describeAd(ads, 0)));
+  EXPECT_TRUE(field->show(ads, 0).isNull());
   ads.showAdMobBannerTopRight();
   world.runSeconds(0.2);
-  const auto value = field->describeAd(ads, 0);
-  ASSERT_TRUE(std::holds_alternative<ads::BannerDescription>(value));
-  const auto& d = std::get<ads::BannerDescription>(value);
-  EXPECT_EQ(d.position, Position::topRight);
-  EXPECT_TRUE(d.visible);
+  const Value value = field->show(ads, 0);
+  ASSERT_TRUE(value.find("position") && value.find("visible")) << "a banner view's description";
+  EXPECT_EQ(*value.find("position"), Value("top_right"));
+  EXPECT_EQ(*value.find("visible"), Value(true));
 }
 
 }  // namespace

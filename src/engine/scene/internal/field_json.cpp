@@ -24,6 +24,27 @@ std::string expected(const char* what, const json& got) {
 
 }  // namespace
 
+json jsonOf(const Value& value) {
+  return std::visit(
+      [](const auto& v) -> json {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, std::monostate>) {
+          return nullptr;
+        } else if constexpr (std::is_same_v<V, Value::List>) {
+          json out = json::array();
+          for (const Value& item : v) out.push_back(jsonOf(item));
+          return out;
+        } else if constexpr (std::is_same_v<V, Value::Map>) {
+          json out = json::object();
+          for (const auto& [name, item] : v) out[name] = jsonOf(item);
+          return out;
+        } else {
+          return v;
+        }
+      },
+      value.data());
+}
+
 std::string describeJson(const json& value) {
   std::string s = value.dump();
   if (s.size() > 60) s = s.substr(0, 57) + "...";
@@ -43,7 +64,7 @@ const char* kindName(FieldKind kind) noexcept {
     case FieldKind::ComponentRef: return "a reference to an object with the component, or null";
     case FieldKind::MaterialRef: return "the name of a material of the scene, or null";
     case FieldKind::Binding: return "a binding {target, component, handler, arg}";
-    case FieldKind::AdObject: return "an ad the game loads while it runs";
+    case FieldKind::ReadOnly: return "a value the game fills while it runs";
   }
   return "a value";
 }
@@ -161,8 +182,8 @@ std::string setElement(const FieldInfo& f, Component& c, std::size_t i, const js
       *static_cast<Binding*>(f.write(c, i)) = std::move(b);
       return "";
     }
-    case FieldKind::AdObject:
-      return "holds an ad the game loads while it runs; it cannot be set";
+    case FieldKind::ReadOnly:
+      return "holds what the game fills while it runs; it cannot be set";
   }
   return "unsupported field";
 }
@@ -228,18 +249,8 @@ json getElement(const FieldInfo& f, const Component& c, std::size_t i) {
       if (const std::string* a = std::get_if<std::string>(&b.arg)) out["arg"] = *a;
       return out;
     }
-    case FieldKind::AdObject: {
-      const AdObjectView view = f.describeAd(c, i);
-      if (const auto* ad = std::get_if<ads::AdDescription>(&view)) {
-        return {{"format", ads::formatName(ad->format)}, {"adUnit", ad->adUnit},
-                {"loaded", ad->loaded}, {"canShow", ad->canShow}, {"onScreen", ad->onScreen}};
-      }
-      if (const auto* b = std::get_if<ads::BannerDescription>(&view)) {
-        return {{"adUnit", b->adUnit}, {"size", ads::sizeName(b->size)}, {"width", b->width},
-                {"position", ads::positionName(b->position)}, {"visible", b->visible}};
-      }
-      return nullptr;
-    }
+    case FieldKind::ReadOnly:
+      return jsonOf(f.show(c, i));
   }
   return nullptr;
 }

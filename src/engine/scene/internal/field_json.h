@@ -29,9 +29,13 @@ struct RefResolver {
 [[nodiscard]] std::string setField(const FieldInfo& f, Component& c, const nlohmann::json& value,
                                    const RefResolver& refs);
 /// The element as JSON: numbers, bools, strings, lists for vectors and colours, the path of
-/// a referenced object, the name of a material, null for an empty reference.
+/// a referenced object, the name of a material, null for an empty reference, and a
+/// read-only element as its Value shows it.
 [[nodiscard]] nlohmann::json getElement(const FieldInfo& f, const Component& c, std::size_t i);
 [[nodiscard]] nlohmann::json getField(const FieldInfo& f, const Component& c);
+
+/// A value as JSON: null, a bool, a number, a string, an array or an object.
+[[nodiscard]] nlohmann::json jsonOf(const Value& value);
 
 [[nodiscard]] const char* kindName(FieldKind kind) noexcept;
 [[nodiscard]] std::string describeJson(const nlohmann::json& value);

@@ -58,8 +58,8 @@ void copyElement(const FieldInfo& f, const Component& from, Component& to, std::
       *static_cast<Binding*>(f.write(to, i)) = std::move(b);
       break;
     }
-    case FieldKind::AdObject:
-      break;  // an ad belongs to the object that loaded it; a copy starts without one
+    case FieldKind::ReadOnly:
+      break;  // what the game made for the original (an ad it loaded) is not the copy's
     case FieldKind::ObjectRef:
     case FieldKind::ComponentRef:
     case FieldKind::MaterialRef: {
