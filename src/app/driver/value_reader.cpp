@@ -6,72 +6,21 @@
 #include "app/driver/driver_error.h"
 #include "app/driver/driver_statics.h"
 #include "engine/scene/internal/field_json.h"
-#include "engine/render/animator.h"
-#include "engine/audio/audio_source.h"
-#include "engine/ui/button.h"
-#include "engine/render/chase_camera.h"
-#include "engine/physics/collider.h"
-#include "engine/physics/path_follower.h"
-#include "engine/render/mesh_renderer.h"
-#include "engine/render/skinned_mesh_renderer.h"
-#include "engine/physics/rigid_body.h"
-#include "engine/ui/slider.h"
-#include "engine/ui/text.h"
-#include "engine/physics/vehicle_controller.h"
 
 namespace mh::app {
 namespace {
 
 using nlohmann::json;
 
-/// The components' part of an object's value.
+/// The components' part of an object's value: the properties their describe functions
+/// declare. Where two components show the same name, the first in attachment order answers.
 void addComponentValues(const GameObject& o, json& out) {
-  if (const auto* t = o.getComponent<Text>()) out["text"] = t->text;
-  if (const auto* s = o.getComponent<Slider>()) {
-    out["value"] = s->value();
-    out["min"] = s->minValue;
-    out["max"] = s->maxValue;
+  for (const auto& c : o.components()) {
+    const TypeInfo* type = c->typeInfo();
+    if (!type) continue;
+    for (const PropertyInfo& p : type->properties)
+      if (!out.contains(p.name)) out[p.name] = engine::jsonOf(p.read(*c));
   }
-  if (const auto* b = o.getComponent<Button>()) out["interactable"] = b->interactable;
-  if (const auto* a = o.getComponent<AudioSource>()) {
-    out["playing"] = a->isPlaying();
-    out["volume"] = a->volume();
-  }
-  if (const auto* b = o.getComponent<RigidBody>()) {
-    out["drag"] = b->drag();
-    out["kinematic"] = b->isKinematic();
-    out["velocity"] = vectorValue(b->velocity());
-  }
-  if (const auto* c = o.getComponent<Collider>()) out["colliderEnabled"] = c->enabled();
-  if (const auto* v = o.getComponent<VehicleController>()) {
-    out["engineRunning"] = v->engineRunning();
-    out["engineTorque"] = v->engineTorque();
-    out["maxSpeed"] = v->maxSpeed();
-    out["speed"] = v->speed();
-  }
-  if (const auto* cam = o.getComponent<ChaseCamera>()) {
-    const VehicleController* target = cam->target().get();
-    out["cameraTarget"] = target ? json(target->gameObject().path()) : json(nullptr);
-  }
-  const Renderer* firstRenderer = nullptr;
-  if (const auto* r = o.getComponent<MeshRenderer>()) {
-    out["rendererEnabled"] = r->enabled();
-    firstRenderer = r;
-  }
-  if (const auto* r = o.getComponent<SkinnedMeshRenderer>()) {
-    out["skinnedRendererEnabled"] = r->enabled();
-    if (!firstRenderer) firstRenderer = r;
-  }
-  if (firstRenderer) {
-    const Vec2 offset = firstRenderer->mainTextureOffset();
-    out["mainTextureOffset"] = json::array({offset.x, offset.y});
-  }
-  if (const auto* a = o.getComponent<Animator>()) {
-    json bools = json::object();
-    for (const auto& [name, value] : a->bools()) bools[name] = value;
-    out["animator"] = bools;
-  }
-  if (const auto* p = o.getComponent<PathFollower>()) out["pathFollowerEnabled"] = p->enabled();
 }
 
 bool isFloatValue(double d) {

@@ -19,9 +19,10 @@
 
 namespace mh::app {
 
-/// The object and, where its components have them: text; value, min, max (slider);
-/// interactable (button); playing, volume (audio source); drag, kinematic, velocity (rigid
-/// body); colliderEnabled; engineRunning, engineTorque, maxSpeed, speed in km/h (vehicle
+/// The object and the read-only properties its components declare (the first component
+/// answers a name two of them declare): text; value, min, max (slider); interactable
+/// (button); playing, volume (audio source); drag, kinematic, velocity (rigid body);
+/// colliderEnabled; engineRunning, engineTorque, maxSpeed, speed in km/h (vehicle
 /// controller); cameraTarget (the chase camera's target's path); rendererEnabled,
 /// skinnedRendererEnabled, mainTextureOffset; animator (its bool parameters by name);
 /// pathFollowerEnabled.

@@ -16,6 +16,9 @@ void AudioSource::describe(Describe<AudioSource>& d) {
       .field("spatial", &AudioSource::spatial)
       .field("maxDistance", &AudioSource::maxDistance);
   d.handler("Play", &AudioSource::play).handler("Pause", &AudioSource::pause);
+  d.property("playing", &AudioSource::isPlaying)
+      .property("volume", &AudioSource::volume)
+      .property("playCount", &AudioSource::playCount);
   d.check([](const AudioSource& a) -> std::string {
     if (a.volume_ < 0 || a.volume_ > 1) return "volume: expected 0 to 1";
     if (!(a.maxDistance > 0 && a.maxDistance <= 10000))

@@ -2,14 +2,17 @@
 // How a component class says what it is, once: its one static `describe` function lists, by
 // the names in the game's design, its designer fields (with the slot counts the code
 // needs), its handlers (methods that buttons, sliders, scheduled calls and tools reach by
-// name), its named sequences, its statics and its `instance`. The registry (registry.h)
-// keeps what it says.
+// name), its named sequences, its read-only properties, its statics and its `instance`.
+// The registry (registry.h) keeps what it says.
 //
 //   void Gameplay::describe(Describe<Gameplay>& d) {
 //     d.field("players", &Gameplay::players, 5);
 //     d.handler("Complete", &Gameplay::Complete);
 //     d.sequence("NDly", &Gameplay::NDly);
 //     d.instance(&Gameplay::instance);
+//   }
+//   void RigidBody::describe(Describe<RigidBody>& d) {
+//     d.property("velocity", &RigidBody::velocity);   // tools read it; nothing sets it
 //   }
 //   registry.add<Gameplay>("Gameplay");   // in the gameplay library's list of its types
 
@@ -173,6 +176,18 @@ class Describe {
   Describe& sequence(std::string name, Sequence (C::*method)()) {
     info_.sequences.push_back(
         {std::move(name), [method](Component& c) { return (static_cast<C&>(c).*method)(); }});
+    return *this;
+  }
+
+  /// A read-only property under the name tools read it by: a const member function, a data
+  /// member or a function of the component, whose result is Showable (value.h).
+  template <class Get>
+  Describe& property(std::string name, Get get) {
+    using R = std::remove_cvref_t<std::invoke_result_t<Get, const C&>>;
+    static_assert(Showable<R>, "a property answers a value that ValueOf can show");
+    info_.properties.push_back({std::move(name), [get](const Component& c) {
+                                  return valueOf(std::invoke(get, static_cast<const C&>(c)));
+                                }});
     return *this;
   }
 

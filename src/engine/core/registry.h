@@ -75,6 +75,13 @@ struct SequenceInfo {
   std::function<Sequence(Component&)> make;
 };
 
+/// A read-only value of a component that tools read (a vehicle's speed, a body's velocity).
+/// The automation driver shows an object with the properties of its components.
+struct PropertyInfo {
+  std::string name;
+  std::function<Value(const Component&)> read;
+};
+
 /// A static the tools can read and write (`LevelSelection.LevelNo`).
 struct StaticInfo {
   std::string name;
@@ -92,6 +99,7 @@ struct TypeInfo {
   std::vector<FieldInfo> fields;           ///< in the designers' order
   std::vector<HandlerInfo> handlers;
   std::vector<SequenceInfo> sequences;
+  std::vector<PropertyInfo> properties;
   std::vector<StaticInfo> statics;
   /// Checks the designer values of a loaded component; an empty answer means they are sound.
   std::function<std::string(const Component&)> validate;

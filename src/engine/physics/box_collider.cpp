@@ -8,6 +8,7 @@
 namespace mh {
 
 void BoxCollider::describe(Describe<BoxCollider>& d) {
+  describeCollider(d);
   d.field("isTrigger", &BoxCollider::isTrigger_)
       .field("size", &BoxCollider::size)
       .field("center", &BoxCollider::center);

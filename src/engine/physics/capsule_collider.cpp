@@ -8,6 +8,7 @@
 namespace mh {
 
 void CapsuleCollider::describe(Describe<CapsuleCollider>& d) {
+  describeCollider(d);
   d.field("isTrigger", &CapsuleCollider::isTrigger_)
       .field("radius", &CapsuleCollider::radius)
       .field("height", &CapsuleCollider::height)

@@ -17,6 +17,7 @@ constexpr float kStill = 0.01f;  // smaller pushes of the stick do not walk
 }  // namespace
 
 void CharacterController::describe(Describe<CharacterController>& d) {
+  describeCollider(d);
   d.field("radius", &CharacterController::radius)
       .field("height", &CharacterController::height)
       .field("stepHeight", &CharacterController::stepHeight)

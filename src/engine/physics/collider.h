@@ -34,6 +34,8 @@ struct ColliderState;
 }  // namespace engine
 
 class RigidBody;
+template <class C>
+class Describe;
 
 class Collider : public Component {
  public:
@@ -53,6 +55,9 @@ class Collider : public Component {
 
  protected:
   explicit Collider(Shape shape) noexcept : shape_(shape) {}
+  /// What every collider's describe says: whether it is enabled, as `colliderEnabled`.
+  template <class C>
+  static void describeCollider(Describe<C>& d);
 
   bool isTrigger_ = false;  ///< designer field "isTrigger"
 

@@ -26,6 +26,7 @@ void PathFollower::describe(Describe<PathFollower>& d) {
       .field("speed", &PathFollower::speed)
       .field("loop", &PathFollower::loop)
       .field("turnSpeed", &PathFollower::turnSpeed);
+  d.property("pathFollowerEnabled", &PathFollower::enabled);
   d.check([](const PathFollower& p) -> std::string {
     // Written so that NaN and infinity fail too.
     if (!(std::isfinite(p.speed) && p.speed >= 0)) return "speed: expected 0 m/s or more";

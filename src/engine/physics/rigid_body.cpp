@@ -23,6 +23,9 @@ void RigidBody::describe(Describe<RigidBody>& d) {
       .field("kinematic", &RigidBody::kinematic_)
       .field("useGravity", &RigidBody::useGravity_)
       .field("centerOfMass", &RigidBody::centerOfMass_);
+  d.property("drag", &RigidBody::drag)
+      .property("kinematic", &RigidBody::isKinematic)
+      .property("velocity", &RigidBody::velocity);
   d.check([](const RigidBody& b) -> std::string {
     // Written so that NaN and infinity fail too.
     if (!(std::isfinite(b.mass_) && b.mass_ > 0)) return "mass: expected a finite number above 0 kg (a body physics must not move is kinematic)";

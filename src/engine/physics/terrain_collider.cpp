@@ -44,6 +44,7 @@ float distanceToSegment(float px, float pz, const Vec2& a, const Vec2& b) noexce
 }  // namespace
 
 void TerrainCollider::describe(Describe<TerrainCollider>& d) {
+  describeCollider(d);
   d.field("isTrigger", &TerrainCollider::isTrigger_)
       .field("size", &TerrainCollider::size)
       .field("resolution", &TerrainCollider::resolution)

@@ -39,6 +39,10 @@ void VehicleController::describe(Describe<VehicleController>& d) {
       .field("steerSpeed", &VehicleController::steerSpeed_)
       .field("rollingResistance", &VehicleController::rollingResistance_)
       .field("wheels", &VehicleController::wheels_);
+  d.property("engineRunning", &VehicleController::engineRunning)
+      .property("engineTorque", &VehicleController::engineTorque)
+      .property("maxSpeed", &VehicleController::maxSpeed)
+      .property("speed", &VehicleController::speed);
   d.check([](const VehicleController& v) -> std::string {
     // Written so that NaN and infinity fail too.
     if (!(std::isfinite(v.engineTorque_) && v.engineTorque_ >= 0)) return "engineTorque: expected 0 or more";

@@ -6,7 +6,10 @@
 
 namespace mh {
 
-void Animator::describe(Describe<Animator>& d) { d.field("parameters", &Animator::parameters); }
+void Animator::describe(Describe<Animator>& d) {
+  d.field("parameters", &Animator::parameters);
+  d.property("animator", &Animator::bools);
+}
 
 void Animator::onCreate() {
   for (const auto& p : parameters) bools_.try_emplace(p, false);

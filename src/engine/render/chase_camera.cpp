@@ -15,6 +15,7 @@ void ChaseCamera::describe(Describe<ChaseCamera>& d) {
       .field("lookHeight", &ChaseCamera::lookHeight)
       .field("followSpeed", &ChaseCamera::followSpeed);
   describeCamera(d);
+  d.property("cameraTarget", &ChaseCamera::target);
   d.check([](const ChaseCamera& c) -> std::string {
     if (std::string shared = checkCamera(c); !shared.empty()) return shared;
     if (!(std::isfinite(c.distance) && c.distance >= 0)) return "distance: expected 0 m or more";

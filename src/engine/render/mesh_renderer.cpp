@@ -4,6 +4,9 @@
 
 namespace mh {
 
-void MeshRenderer::describe(Describe<MeshRenderer>& d) { describeRenderer(d); }
+void MeshRenderer::describe(Describe<MeshRenderer>& d) {
+  describeRenderer(d);
+  d.property("rendererEnabled", &MeshRenderer::enabled);
+}
 
 }  // namespace mh

@@ -40,6 +40,7 @@ std::string checkMesh(const Renderer& r) {
 template <class C>
 void Renderer::describeRenderer(Describe<C>& d) {
   d.field("mesh", &C::mesh).field("color", &C::color).field("material", &C::sharedMaterial);
+  d.property("mainTextureOffset", &C::mainTextureOffset);
   d.check([](const C& r) { return checkMesh(r); });
 }
 

@@ -4,6 +4,9 @@
 
 namespace mh {
 
-void SkinnedMeshRenderer::describe(Describe<SkinnedMeshRenderer>& d) { describeRenderer(d); }
+void SkinnedMeshRenderer::describe(Describe<SkinnedMeshRenderer>& d) {
+  describeRenderer(d);
+  d.property("skinnedRendererEnabled", &SkinnedMeshRenderer::enabled);
+}
 
 }  // namespace mh

@@ -17,6 +17,7 @@ void Button::describe(Describe<Button>& d) {
     return "shortcut \"" + log::excerpt(b.shortcut) +
            "\" is no key action (accelerate, brake, left, right, handbrake, back, getInOut)";
   });
+  d.property("interactable", &Button::interactable);
 }
 
 bool Button::click() {

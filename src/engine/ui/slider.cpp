@@ -11,6 +11,9 @@ void Slider::describe(Describe<Slider>& d) {
       .field("maxValue", &Slider::maxValue)
       .field("value", &Slider::value_)
       .field("onValueChanged", &Slider::onValueChanged);
+  d.property("value", &Slider::value)
+      .property("min", &Slider::minValue)
+      .property("max", &Slider::maxValue);
   d.check([](const Slider& s) -> std::string {
     return s.minValue <= s.maxValue ? "" : "minValue is above maxValue";
   });

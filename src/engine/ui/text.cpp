@@ -10,6 +10,7 @@ void Text::describe(Describe<Text>& d) {
       .field("fontSize", &Text::fontSize)
       .field("color", &Text::color)
       .field("alignment", &Text::alignment);
+  d.property("text", &Text::text);
   d.check([](const Text& t) -> std::string {
     if (t.alignment == "left" || t.alignment == "center" || t.alignment == "right") return "";
     return "alignment \"" + log::excerpt(t.alignment) + "\" is none of left, center, right";

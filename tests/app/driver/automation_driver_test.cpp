@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -73,13 +74,15 @@ TEST(AutomationDriver, AnswersEachGoodCommandOnTheYard) {
        R"({"value":{"target":"Music","component":"AudioSource","handler":"Play"}})"},
       {R"({"op":"get","ref":"Button@1.interactable"})", R"({"value":false})"},
       {R"({"op":"get","ref":"AudioSource.gameObject"})",
-       R"({"value":{"playing":false,"volume":0.5}})"},
+       R"({"value":{"playing":false,"volume":0.5,"playCount":0}})"},
       // Buttons, handlers and the slider reach the music's Play handler.
       {R"({"op":"click","ref":"tag:UI@0"})", R"({"ok":true})"},
-      {R"({"op":"get","ref":"AudioSource.gameObject"})", R"({"value":{"playing":true}})"},
+      {R"({"op":"get","ref":"AudioSource.gameObject"})",
+       R"({"value":{"playing":true,"playCount":1}})"},
       {R"({"op":"call","ref":"AudioSource.Pause"})", R"({"ok":true})"},
       {R"({"op":"call","ref":"Button@0.click"})", R"({"ok":true,"value":true})"},
-      {R"({"op":"get","ref":"AudioSource.gameObject"})", R"({"value":{"playing":true}})"},
+      {R"({"op":"get","ref":"AudioSource.gameObject"})",
+       R"({"value":{"playing":true,"playCount":2}})"},
       {R"({"op":"call","ref":"AudioSource.Pause"})", R"({"ok":true})"},
       {R"({"op":"set","ref":"Slider.gameObject","value":1.5})", R"({"ok":true})"},
       {R"({"op":"get","ref":"Slider.gameObject"})", R"({"value":{"value":1.5}})"},
@@ -503,7 +506,7 @@ TEST(AutomationDriver, AutopilotDrivesTheSelectedVehicleToTheAttachPointOfTheLev
 // --- in-process: components of the test's own ----------------------------------------------
 
 /// A depot with handlers that take arguments, answer values and fault, a static, its class's
-/// instance, and reference fields.
+/// instance, reference fields and read-only properties.
 class TestDepot final : public Component {
  public:
   static void describe(Describe<TestDepot>& d) {
@@ -514,6 +517,12 @@ class TestDepot final : public Component {
         .handler("Label", &TestDepot::Label)
         .handler("Total", &TestDepot::Total)
         .handler("Open", &TestDepot::Open);
+    d.property("stock", &TestDepot::stocked).property("open", [](const TestDepot& depot) {
+      std::map<std::string, bool> open;
+      for (const auto& bay : depot.bays)
+        if (bay) open[bay->name()] = bay->activeSelf();
+      return open;
+    });
     d.instance(&TestDepot::instance);
     d.staticField("Deliveries", &TestDepot::Deliveries);
   }
@@ -524,6 +533,7 @@ class TestDepot final : public Component {
   void Label(std::string text) { sign->text = std::move(text); }
   int Total() { return total; }
   void Open(int bay) { bays[bay]->setActive(true); }
+  [[nodiscard]] int stocked() const noexcept { return total; }
 
   inline static Handle<TestDepot> instance;
   inline static int Deliveries = 0;
@@ -615,6 +625,22 @@ TEST_F(InProcessDriver, AFaultInsideAHandlerIsLoggedLikeAnyFaultAndTheDriverGoes
   EXPECT_TRUE(contains(send(R"({"op":"call","ref":"TestDepot.Open","arg":1})"), {{"ok", true}}));
   EXPECT_TRUE(contains(send(R"({"op":"get","ref":"TestDepot.bays[1]"})"),
                        {{"value", {{"name", "Bay B"}, {"active", true}}}}));
+}
+
+TEST_F(InProcessDriver, AnObjectShowsThePropertiesItsComponentsDeclare) {
+  EXPECT_TRUE(
+      contains(send(R"({"op":"get","ref":"TestDepot.gameObject"})"),
+               json::parse(R"({"value":{"stock":0,"open":{"Bay A":false,"Bay B":false}}})")));
+  send(R"({"op":"call","ref":"TestDepot.Stock","arg":3})");
+  send(R"({"op":"call","ref":"TestDepot.Open","arg":1})");
+  EXPECT_TRUE(
+      contains(send(R"({"op":"get","ref":"TestDepot"})"),
+               json::parse(R"({"value":{"stock":3,"open":{"Bay A":false,"Bay B":true}}})")));
+  EXPECT_TRUE(contains(send(R"({"op":"get","ref":"TestDepot@1.gameObject"})"),
+                       json::parse(R"({"value":{"stock":0,"open":{}}})")))
+      << "a depot without bays";
+  EXPECT_FALSE(send(R"({"op":"get","ref":"TestDepot.sign"})").at("value").contains("stock"))
+      << "only the components an object carries add to it";
 }
 
 TEST_F(InProcessDriver, ReadsAndWritesStaticsAndReferenceFields) {
