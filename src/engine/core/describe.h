@@ -11,14 +11,27 @@
 //     d.sequence("NDly", &Gameplay::NDly);
 //     d.instance(&Gameplay::instance);
 //   }
+//   registry.add<Gameplay>("Gameplay");   // in the gameplay library's list of its types
+//
 //   void RigidBody::describe(Describe<RigidBody>& d) {
 //     d.property("velocity", &RigidBody::velocity);   // tools read it; nothing sets it
 //   }
-//   registry.add<Gameplay>("Gameplay");   // in the gameplay library's list of its types
+//
+// What the scene must give a field is said on the field, and the loader checks it, naming
+// the file, the object, the component, the field, the slot and what was expected:
+//
+//     d.field("players", &Gameplay::players, 1).filled().carries<RigidBody, VehicleController>()
+//         .field("animations", &Gameplay::animations, 20).filledSlots({kIntroAnimation})
+//         .field("rcccamera", &Gameplay::rcccamera).filled().carries<ChaseCamera>();
+//     d.needsTriggerVolume();   // JeepTrigger: it acts on trigger contacts
+//
+// `check` is for the rules no declaration states (one entry per level, value ranges).
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -43,6 +56,11 @@ template <class T> struct IsSlotArray : std::false_type {};
 template <class T> struct IsSlotArray<Slots<T>> : std::true_type {};
 template <class T> struct IsHandle : std::false_type {};
 template <class T> struct IsHandle<Handle<T>> : std::true_type { using Target = T; };
+/// What one element of a field of type M is: M itself, or what its array holds.
+template <class M> struct ElementOf { using Type = M; };
+template <class M>
+  requires IsSlots<M>::value
+struct ElementOf<M> { using Type = typename IsSlots<M>::Element; };
 
 /// A copy of the name that lives as long as the process (slot arrays keep a pointer to it).
 inline const char* intern(const std::string& name) {
@@ -105,12 +123,66 @@ void fillElementAccess(FieldInfo& f) {
 template <class C>
 class Describe {
  public:
+  /// What `field` answers: the field just declared, to say on it what the scene must give
+  /// it, and the way on to the next field.
+  template <class M>
+  class FieldDeclaration {
+   public:
+    using Element = typename reflect::ElementOf<M>::Type;
+
+    FieldDeclaration(Describe& describe, std::size_t index) : describe_(describe), index_(index) {}
+
+    /// Every entry must be set (a single field: the reference).
+    FieldDeclaration& filled()
+      requires reflect::IsHandle<Element>::value
+    {
+      info().filled = true;
+      return *this;
+    }
+    /// These slots of the array must be set; it must be long enough to have them.
+    FieldDeclaration& filledSlots(std::initializer_list<std::size_t> slots)
+      requires reflect::IsSlots<M>::value && reflect::IsHandle<Element>::value
+    {
+      FieldInfo& f = info();
+      for (std::size_t slot : slots) {
+        f.filledSlots.push_back(slot);
+        f.minSlots = std::max(f.minSlots, slot + 1);
+      }
+      return *this;
+    }
+    /// Each object the field points at (a component's object, for a component reference)
+    /// must carry each of these components.
+    template <class... Required>
+      requires reflect::IsHandle<Element>::value && (std::is_base_of_v<Component, Required> && ...)
+    FieldDeclaration& carries() {
+      static_assert(!std::is_same_v<Element, Handle<Material>>, "a material carries no components");
+      (info().carries.push_back({typeid(Required), [](const GameObject& o) {
+                                   return o.getComponent<Required>() != nullptr;
+                                 }}),
+       ...);
+      return *this;
+    }
+
+    /// The next field (see Describe::field).
+    template <class M2, class Base>
+      requires std::is_base_of_v<Base, C>
+    FieldDeclaration<M2> field(std::string name, M2 Base::*member, std::size_t minSlots = 0) {
+      return describe_.field(std::move(name), member, minSlots);
+    }
+
+   private:
+    FieldInfo& info() { return describe_.info_.fields[index_]; }
+
+    Describe& describe_;  // the describe the field belongs to
+    std::size_t index_;   // the field's place in its type's list
+  };
+
   explicit Describe(TypeInfo& info) : info_(info) {}
 
   /// A designer field; for arrays, `minSlots` is how many slots the code addresses.
   template <class M, class Base>
     requires std::is_base_of_v<Base, C>
-  Describe& field(std::string name, M Base::*member, std::size_t minSlots = 0) {
+  FieldDeclaration<M> field(std::string name, M Base::*member, std::size_t minSlots = 0) {
     FieldInfo f;
     f.name = std::move(name);
     f.minSlots = minSlots;
@@ -149,7 +221,7 @@ class Describe {
       namers_.push_back([member, stable](C& c) { (c.*member).setFieldName(stable); });
     }
     info_.fields.push_back(std::move(f));
-    return *this;
+    return FieldDeclaration<M>(*this, info_.fields.size() - 1);
   }
 
   /// A handler: `void()`, or one that answers a value (a readiness query answers a bool).
@@ -188,6 +260,22 @@ class Describe {
     info_.properties.push_back({std::move(name), [get](const Component& c) {
                                   return valueOf(std::invoke(get, static_cast<const C&>(c)));
                                 }});
+    return *this;
+  }
+
+  /// The component acts on trigger contacts: the loader rejects a scene in which its object
+  /// carries no enabled trigger volume.
+  Describe& needsTriggerVolume() {
+    info_.needsTriggerVolume = true;
+    return *this;
+  }
+  /// For colliders: when enabled, the component is a trigger volume while `isTrigger`
+  /// (a const member function) answers true.
+  template <class Get>
+  Describe& triggerVolumeWhen(Get isTrigger) {
+    info_.isTriggerVolume = [isTrigger](const Component& c) {
+      return static_cast<bool>(std::invoke(isTrigger, static_cast<const C&>(c)));
+    };
     return *this;
   }
 

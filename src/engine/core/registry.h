@@ -41,6 +41,12 @@ enum class FieldKind {
   ReadOnly,
 };
 
+/// A component that the object a reference field points at must carry.
+struct CarriedComponent {
+  std::type_index type = typeid(void);                    ///< the component class
+  bool (*carriedBy)(const GameObject& object) = nullptr;  ///< whether the object has one
+};
+
 /// A designer field. Single fields are arrays of exactly one element.
 struct FieldInfo {
   std::string name;
@@ -48,11 +54,15 @@ struct FieldInfo {
   bool isArray = false;
   std::size_t minSlots = 0;                ///< arrays: the slots the code uses
   std::type_index refType = typeid(void);  ///< ComponentRef: the component class it points at
+  // What a loaded scene must give a reference field, as describe declares it.
+  bool filled = false;                    ///< every entry (a single field: the reference) set
+  std::vector<std::size_t> filledSlots;   ///< arrays: slots that must be set (within minSlots)
+  std::vector<CarriedComponent> carries;  ///< what each object the field points at carries
   std::function<std::size_t(const Component&)> size;
-  std::function<void(Component&, std::size_t)> resize;                 ///< arrays only
-  std::function<const void*(const Component&, std::size_t)> read;      ///< plain kinds
-  std::function<void*(Component&, std::size_t)> write;                 ///< plain kinds
-  std::function<Tracked*(const Component&, std::size_t)> getRef;       ///< reference kinds
+  std::function<void(Component&, std::size_t)> resize;             ///< arrays only
+  std::function<const void*(const Component&, std::size_t)> read;  ///< the element, to read
+  std::function<void*(Component&, std::size_t)> write;             ///< the element, to set
+  std::function<Tracked*(const Component&, std::size_t)> getRef;   ///< reference kinds
   /// Reference kinds: stores the target (nullptr clears); false when it is of the wrong type.
   std::function<bool(Component&, std::size_t, Tracked*)> setRef;
   /// ComponentRef: the matching component on an object, or nullptr.
@@ -101,8 +111,13 @@ struct TypeInfo {
   std::vector<SequenceInfo> sequences;
   std::vector<PropertyInfo> properties;
   std::vector<StaticInfo> statics;
-  /// Checks the designer values of a loaded component; an empty answer means they are sound.
+  /// Checks the designer values of a loaded component that no declaration states; an empty
+  /// answer means they are sound.
   std::function<std::string(const Component&)> validate;
+  /// The component acts on trigger contacts: its object carries an enabled trigger volume.
+  bool needsTriggerVolume = false;
+  /// Colliders: whether this one, when enabled, is a trigger volume.
+  std::function<bool(const Component&)> isTriggerVolume;
   /// Whether the class overrides the per-frame callbacks (the frame loop calls only those).
   bool hasUpdate = true, hasFixedUpdate = true, hasLateUpdate = true;
   /// The frame loop's runs of them over components of exactly this class (frame_run.h).

@@ -4,7 +4,6 @@
 #include "engine/physics/internal/physics_world.h"
 #include "engine/core/describe.h"
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_controller.h"
@@ -16,6 +15,7 @@ namespace mh {
 template <class C>
 void Collider::describeCollider(Describe<C>& d) {
   d.property("colliderEnabled", &C::enabled);
+  d.triggerVolumeWhen(&C::isTrigger);
 }
 template void Collider::describeCollider(Describe<BoxCollider>& d);
 template void Collider::describeCollider(Describe<CapsuleCollider>& d);
@@ -33,17 +33,5 @@ Vec3 Collider::worldCenter() const noexcept { return gameObject().position(); }
 void Collider::onEnable() { engine::Engine::current().physics().add(*this); }
 
 void Collider::onDisable() { engine::Engine::current().physics().remove(*this); }
-
-namespace physics {
-bool expectTriggerVolume(const Component& component) {
-  for (const auto& c : component.gameObject().components()) {
-    const auto* collider = dynamic_cast<const Collider*>(c.get());
-    if (collider && collider->isTrigger() && collider->enabled()) return true;
-  }
-  log::error(std::string(component.typeName()) + " on " + component.gameObject().path() +
-             ": no enabled trigger collider on its object, so it will never hear of a contact");
-  return false;
-}
-}  // namespace physics
 
 }  // namespace mh

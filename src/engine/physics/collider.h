@@ -55,7 +55,8 @@ class Collider : public Component {
 
  protected:
   explicit Collider(Shape shape) noexcept : shape_(shape) {}
-  /// What every collider's describe says: whether it is enabled, as `colliderEnabled`.
+  /// What every collider's describe says: whether it is enabled, as `colliderEnabled`, and
+  /// that it is a trigger volume while `isTrigger` is set.
   template <class C>
   static void describeCollider(Describe<C>& d);
 
@@ -66,12 +67,5 @@ class Collider : public Component {
   Shape shape_;
   engine::ColliderState* state_ = nullptr;  // the physics world's side while in play
 };
-
-namespace physics {
-/// For components that act on trigger contacts: logs a fault of the scene data when the
-/// component's object has no enabled trigger collider (so the component will never hear of a
-/// contact) and answers whether it has one. Call it from onStart.
-bool expectTriggerVolume(const Component& component);
-}  // namespace physics
 
 }  // namespace mh

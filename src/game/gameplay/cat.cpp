@@ -7,17 +7,8 @@
 namespace mh {
 
 void cat::describe(Describe<cat>& d) {
-  d.field("cati", &cat::cati, 1);
-  d.check([](const cat& c) -> std::string {
-    const GameObject* animal = c.cati.items().at(0).get();
-    if (!animal || !animal->getComponent<Animator>() || !animal->getComponent<PathFollower>())
-      return "cati: slot 0 must be the animal, with an animator and a path follower";
-    return "";
-  });
-}
-
-void cat::onStart() {
-  physics::expectTriggerVolume(*this);
+  d.field("cati", &cat::cati).filledSlots({0}).carries<Animator, PathFollower>();
+  d.needsTriggerVolume();
 }
 
 void cat::onTriggerEnter(Collider& other) {

@@ -19,8 +19,6 @@ class cat final : public Component {
  public:
   static void describe(Describe<cat>& d);
 
-  /// Warns when this object has no trigger volume to hear contacts with.
-  void onStart() override;
   /// A "Coin" contact starts the animal.
   void onTriggerEnter(Collider& other) override;
 

@@ -8,13 +8,10 @@ namespace mh {
 void cons::describe(Describe<cons>& d) {
   d.field("Coins", &cons::Coins)
       .field("Particles", &cons::Particles)
-      .field("sound", &cons::sound)
+      .field("sound", &cons::sound).carries<AudioSource>()
       .field("Coin", &cons::Coin);
   d.sequence("WAit", &cons::WAit);
-}
-
-void cons::onStart() {
-  physics::expectTriggerVolume(*this);
+  d.needsTriggerVolume();
 }
 
 void cons::onTriggerEnter(Collider& other) {

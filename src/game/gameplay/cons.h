@@ -22,8 +22,6 @@ class cons final : public Component {
  public:
   static void describe(Describe<cons>& d);
 
-  /// Warns when this object has no trigger volume to hear contacts with.
-  void onStart() override;
   /// An "alid" contact: coin off, particles on, sound, then the timed end `WAit`.
   void onTriggerEnter(Collider& other) override;
 

@@ -3,7 +3,6 @@
 #include "game/gameplay/gameplay.h"
 
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <utility>
 
@@ -30,130 +29,32 @@ using ObjectSlots = Slots<Handle<GameObject>> Gameplay::*;
 constexpr ObjectSlots kWeatherArrays[] = {&Gameplay::DirectionalLight, &Gameplay::CarPart,
                                           &Gameplay::CarPart1, &Gameplay::CarPart2,
                                           &Gameplay::Manpart};
-constexpr const char* kWeatherArrayNames[] = {"DirectionalLight", "CarPart", "CarPart1", "CarPart2",
-                                              "Manpart"};
 
-// --- checks of the scene data --------------------------------------------------------------------
+// --- checks of the scene data that no declaration states ---------------------------------------
 
-std::string emptySlot(const char* field, const Slots<Handle<GameObject>>& slots,
-                      std::initializer_list<int> used) {
-  for (int slot : used) {
-    if (!slots.items().at(static_cast<std::size_t>(slot))) {
-      return std::string(field) + ": slot " + std::to_string(slot) + " is used and is empty";
-    }
-  }
-  return "";
-}
-
-std::string emptyEntry(const char* field, const Slots<Handle<GameObject>>& slots,
-                       std::size_t count) {
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!slots.items()[i]) {
-      return std::string(field) + ": entry " + std::to_string(i) + " is empty";
-    }
-  }
-  return "";
-}
-
-// Arrays indexed by level or vehicle need one set entry for each of them.
-std::string missingEntries(const char* field, const Slots<Handle<GameObject>>& slots,
-                           std::size_t count, const char* per) {
+// Arrays indexed by level or vehicle need one entry for each of them.
+std::string tooFewEntries(const char* field, const Slots<Handle<GameObject>>& slots,
+                          std::size_t count, const char* per) {
   if (slots.size() < count) {
     return std::string(field) + ": expected one entry per " + per + " (" + std::to_string(count) +
            "), found " + std::to_string(slots.size());
-  }
-  return emptyEntry(field, slots, count);
-}
-
-std::string checkVehicles(const Gameplay& g) {
-  const std::size_t vehicles = g.players.size();
-  if (auto e = missingEntries("players", g.players, vehicles, "vehicle"); !e.empty()) {
-    return e;
-  }
-  for (std::size_t i = 0; i < vehicles; ++i) {
-    const GameObject& p = *g.players.items()[i];
-    if (!p.getComponent<RigidBody>() || !p.getComponent<VehicleController>()) {
-      return "players: entry " + std::to_string(i) + " (" + p.path() +
-             ") needs a rigid body and a vehicle controller";
-    }
-  }
-  for (auto [name, slots] :
-       {std::pair{"WiperOn", &g.WiperOn}, std::pair{"WiperOff", &g.WiperOff}}) {
-    if (auto e = missingEntries(name, *slots, vehicles, "vehicle"); !e.empty()) {
-      return e;
-    }
-  }
-  return "";
-}
-
-std::string checkLevels(const Gameplay& g) {
-  const std::size_t levels = g.levels.size();
-  for (auto [name, slots] :
-       {std::pair{"levels", &g.levels}, std::pair{"startposition", &g.startposition},
-        std::pair{"trollystart", &g.trollystart}, std::pair{"MENSTPO", &g.MENSTPO}}) {
-    if (auto e = missingEntries(name, *slots, levels, "level"); !e.empty()) {
-      return e;
-    }
-  }
-  return "";
-}
-
-std::string checkWeather(const Gameplay& g) {
-  for (std::size_t a = 0; a < std::size(kWeatherArrays); ++a) {
-    const auto& slots = g.*kWeatherArrays[a];
-    if (auto e = emptyEntry(kWeatherArrayNames[a], slots, slots.size()); !e.empty()) {
-      return e;
-    }
-  }
-  for (int w : {Gameplay::kDay, Gameplay::kStorm, Gameplay::kRain}) {
-    if (!g.sky.items().at(static_cast<std::size_t>(w))) {
-      return "sky: weather slot " + std::to_string(w) + " is empty";
-    }
-  }
-  return "";
-}
-
-std::string checkSlotsAndReferences(const Gameplay& g) {
-  if (auto e = emptySlot("panels", g.panels, {0, 1, 2, 3, 4, 5}); !e.empty()) {
-    return e;
-  }
-  if (auto e = emptySlot("MUSIC", g.MUSIC, {0, 1, 2}); !e.empty()) {
-    return e;
-  }
-  if (auto e = emptySlot("shashky", g.shashky, {0}); !e.empty()) {
-    return e;
-  }
-  if (auto e = emptySlot("animations", g.animations, {Gameplay::kIntroAnimation}); !e.empty()) {
-    return e;
-  }
-  const std::pair<const char*, bool> references[] = {
-      {"ui", bool(g.ui)},
-      {"controols", bool(g.controols)},
-      {"TROLLY", bool(g.TROLLY)},
-      {"CRACTER", bool(g.CRACTER)},
-      {"Skip", bool(g.Skip)},
-      {"chrcontroller", bool(g.chrcontroller)},
-      {"envirenoment", bool(g.envirenoment)},
-      {"CLICKSOUND", bool(g.CLICKSOUND)},
-      {"BG_SOUND", bool(g.BG_SOUND)},
-      {"RAINSOUND", bool(g.RAINSOUND)},
-      {"musicslider", bool(g.musicslider)},
-      {"soundSlider", bool(g.soundSlider)},
-  };
-  for (const auto& [name, set] : references) {
-    if (!set) {
-      return std::string(name) + ": the level needs it and it is empty";
-    }
-  }
-  if (!g.rcccamera || !g.rcccamera->getComponent<ChaseCamera>()) {
-    return "rcccamera: expected an object with a chase camera";
   }
   return "";
 }
 
 std::string checkScene(const Gameplay& g) {
-  for (auto check : {checkVehicles, checkLevels, checkWeather, checkSlotsAndReferences}) {
-    if (auto e = check(g); !e.empty()) {
+  const std::size_t vehicles = g.players.size();
+  for (auto [name, slots] :
+       {std::pair{"WiperOn", &g.WiperOn}, std::pair{"WiperOff", &g.WiperOff}}) {
+    if (auto e = tooFewEntries(name, *slots, vehicles, "vehicle"); !e.empty()) {
+      return e;
+    }
+  }
+  const std::size_t levels = g.levels.size();
+  for (auto [name, slots] :
+       {std::pair{"startposition", &g.startposition}, std::pair{"trollystart", &g.trollystart},
+        std::pair{"MENSTPO", &g.MENSTPO}}) {
+    if (auto e = tooFewEntries(name, *slots, levels, "level"); !e.empty()) {
       return e;
     }
   }
@@ -167,62 +68,64 @@ void placeAt(GameObject& object, const GameObject& marker) {
 }  // namespace
 
 void Gameplay::describe(Describe<Gameplay>& d) {
-  d.field("players", &Gameplay::players, 1)
-      .field("levels", &Gameplay::levels, 1)
+  d.field("players", &Gameplay::players, 1).filled().carries<RigidBody, VehicleController>()
+      .field("levels", &Gameplay::levels, 1).filled()
       .field("cubes", &Gameplay::cubes, 12)
-      .field("panels", &Gameplay::panels, 6)
-      .field("startposition", &Gameplay::startposition, 1)
+      .field("panels", &Gameplay::panels)
+      .filledSlots({kMissionPanel, kCompletionPanel, kIntroPanel, kPausePanel, kFailurePanel,
+                    kLoadingPanel})
+      .field("startposition", &Gameplay::startposition, 1).filled()
       .field("endposition", &Gameplay::endposition, 2)
       .field("attcheposition", &Gameplay::attcheposition, 5)
       .field("TROLLYPOSITION", &Gameplay::TROLLYPOSITION, 2)
-      .field("animations", &Gameplay::animations, 20)
+      .field("animations", &Gameplay::animations, 20).filledSlots({kIntroAnimation})
       .field("pkpoint", &Gameplay::pkpoint, 10)
       .field("saman", &Gameplay::saman, 5)
       .field("Arrows", &Gameplay::Arrows, 5)
       .field("Arrows1", &Gameplay::Arrows1, 5)
-      .field("trollystart", &Gameplay::trollystart, 1)
-      .field("MENSTPO", &Gameplay::MENSTPO, 1)
+      .field("trollystart", &Gameplay::trollystart, 1).filled()
+      .field("MENSTPO", &Gameplay::MENSTPO, 1).filled()
       .field("setbelt", &Gameplay::setbelt, 2)
       .field("INDICATUR", &Gameplay::INDICATUR, 4)
       .field("headlight", &Gameplay::headlight, 8)
       .field("GEAR", &Gameplay::GEAR, 4)
       .field("XBUTTON", &Gameplay::XBUTTON, 3)
-      .field("WiperOn", &Gameplay::WiperOn, 1)
-      .field("WiperOff", &Gameplay::WiperOff, 1)
-      .field("MUSIC", &Gameplay::MUSIC, 3)
+      .field("WiperOn", &Gameplay::WiperOn, 1).filled()
+      .field("WiperOff", &Gameplay::WiperOff, 1).filled()
+      .field("MUSIC", &Gameplay::MUSIC).filledSlots({kMusicOffIndicator, kIntroHidden, kPlayOnly})
       .field("gomandog", &Gameplay::gomandog)
-      .field("shashky", &Gameplay::shashky, 1)
+      .field("shashky", &Gameplay::shashky).filledSlots({0})
       .field("wiperbutton", &Gameplay::wiperbutton, 3)
-      .field("DirectionalLight", &Gameplay::DirectionalLight, 3)
-      .field("CarPart", &Gameplay::CarPart, 3)
-      .field("Manpart", &Gameplay::Manpart, 3)
-      .field("CarPart1", &Gameplay::CarPart1, 3)
-      .field("CarPart2", &Gameplay::CarPart2, 3)
+      .field("DirectionalLight", &Gameplay::DirectionalLight, 3).filled()
+      .field("CarPart", &Gameplay::CarPart, 3).filled()
+      .field("Manpart", &Gameplay::Manpart, 3).filled()
+      .field("CarPart1", &Gameplay::CarPart1, 3).filled()
+      .field("CarPart2", &Gameplay::CarPart2, 3).filled()
       .field("enginbutton", &Gameplay::enginbutton)
-      .field("ui", &Gameplay::ui)
-      .field("rcccamera", &Gameplay::rcccamera)
+      .field("ui", &Gameplay::ui).filled()
+      .field("rcccamera", &Gameplay::rcccamera).filled().carries<ChaseCamera>()
       .field("rcccanves", &Gameplay::rcccanves)
-      .field("controols", &Gameplay::controols)
-      .field("TROLLY", &Gameplay::TROLLY)
-      .field("CRACTER", &Gameplay::CRACTER)
+      .field("controols", &Gameplay::controols).filled()
+      .field("TROLLY", &Gameplay::TROLLY).filled()
+      .field("CRACTER", &Gameplay::CRACTER).filled()
       .field("IMAGE", &Gameplay::IMAGE)
       .field("coinsss", &Gameplay::coinsss)
       .field("UIcanves", &Gameplay::UIcanves)
-      .field("Skip", &Gameplay::Skip)
-      .field("chrcontroller", &Gameplay::chrcontroller)
+      .field("Skip", &Gameplay::Skip).filled()
+      .field("chrcontroller", &Gameplay::chrcontroller).filled()
       .field("Directional", &Gameplay::Directional)
-      .field("envirenoment", &Gameplay::envirenoment)
+      .field("envirenoment", &Gameplay::envirenoment).filled()
       .field("levelindex", &Gameplay::levelindex)
       .field("coinsound", &Gameplay::coinsound)
       .field("horn", &Gameplay::horn)
       .field("enginstart", &Gameplay::enginstart)
-      .field("CLICKSOUND", &Gameplay::CLICKSOUND)
-      .field("BG_SOUND", &Gameplay::BG_SOUND)
+      .field("CLICKSOUND", &Gameplay::CLICKSOUND).filled()
+      .field("BG_SOUND", &Gameplay::BG_SOUND).filled()
       .field("CELEBRATINGSOUND", &Gameplay::CELEBRATINGSOUND)
-      .field("RAINSOUND", &Gameplay::RAINSOUND)
-      .field("sky", &Gameplay::sky, 3)
-      .field("musicslider", &Gameplay::musicslider)
-      .field("soundSlider", &Gameplay::soundSlider);
+      .field("RAINSOUND", &Gameplay::RAINSOUND).filled()
+      .field("sky", &Gameplay::sky).filledSlots({kDay, kStorm, kRain})
+      .field("musicslider", &Gameplay::musicslider).filled()
+      .field("soundSlider", &Gameplay::soundSlider).filled();
   d.handler("SKIP", &Gameplay::SKIP)
       .handler("Inter", &Gameplay::Inter)
       .handler("day", &Gameplay::day)

@@ -8,17 +8,9 @@
 namespace mh {
 
 void JeepTrigger::describe(Describe<JeepTrigger>& d) {
-  d.field("trolley", &JeepTrigger::trolley);
+  d.field("trolley", &JeepTrigger::trolley).filled().carries<RigidBody>();
   d.handler("attach", &JeepTrigger::attach);
-  d.check([](const JeepTrigger& j) -> std::string {
-    if (!j.trolley || !j.trolley->getComponent<RigidBody>())
-      return "trolley: expected an object with a rigid body";
-    return "";
-  });
-}
-
-void JeepTrigger::onStart() {
-  physics::expectTriggerVolume(*this);
+  d.needsTriggerVolume();
 }
 
 void JeepTrigger::onTriggerEnter(Collider& other) {

@@ -35,8 +35,6 @@ class JeepTrigger final : public Component {
   /// Whether the trolley has been hitched.
   [[nodiscard]] bool attached() const noexcept { return isAttached; }
 
-  /// Warns when this object has no trigger volume to hear contacts with.
-  void onStart() override;
   /// A "Player" contact hitches the trolley.
   void onTriggerEnter(Collider& other) override;
 

@@ -23,25 +23,6 @@ AdsManager* liveAds() {
   return AdsManager::instance.get();
 }
 
-std::string checkMan(const Man& m) {
-  for (std::size_t i = 0; i < m.partical.size(); ++i)
-    if (!m.partical.items()[i]) return "partical: entry " + std::to_string(i) + " is empty";
-  for (int slot : {kPausePanel, kLoadingPanel})
-    if (!m.panels.items().at(static_cast<std::size_t>(slot)))
-      return "panels: slot " + std::to_string(slot) + " is switched by the pause menu and is empty";
-  if (!m.DoorEnter || !m.DoorExit) return "DoorEnter, DoorExit: expected both buttons";
-  if (!m.ManMesh) return "ManMesh: expected the character's body";
-  if (!m.ManMesh->getComponent<SkinnedMeshRenderer>())
-    return "ManMesh: " + m.ManMesh->path() + " has no SkinnedMeshRenderer to hide the body with";
-  if (!m.ManCamera || !m.ManCanves || !m.canves)
-    return "ManCamera, ManCanves, canves: expected the on-foot camera and both canvases";
-  for (std::size_t i = 0; i < m.CarExitPosition.size(); ++i)
-    if (!m.CarExitPosition.items()[i])
-      return "CarExitPosition: the marker of vehicle " + std::to_string(i) + " is empty";
-  if (!m.musicslider || !m.soundSlider) return "musicslider, soundSlider: expected both sliders";
-  return "";
-}
-
 /// The rigid body of the vehicle being driven.
 RigidBody& selectedVehicleBody(Gameplay& gameplay) {
   return gameplay.selectedPlayer().requireComponent<RigidBody>();
@@ -50,18 +31,18 @@ RigidBody& selectedVehicleBody(Gameplay& gameplay) {
 }  // namespace
 
 void Man::describe(Describe<Man>& d) {
-  d.field("partical", &Man::partical, kMinimumOnFootObjects)
-      .field("panels", &Man::panels, 2)
+  d.field("partical", &Man::partical, kMinimumOnFootObjects).filled()
+      .field("panels", &Man::panels).filledSlots({kPausePanel, kLoadingPanel})
       .field("lighting", &Man::lighting)
-      .field("DoorEnter", &Man::DoorEnter)
-      .field("DoorExit", &Man::DoorExit)
-      .field("ManMesh", &Man::ManMesh)
-      .field("ManCamera", &Man::ManCamera)
-      .field("ManCanves", &Man::ManCanves)
-      .field("canves", &Man::canves)
-      .field("CarExitPosition", &Man::CarExitPosition, 1)
-      .field("musicslider", &Man::musicslider)
-      .field("soundSlider", &Man::soundSlider);
+      .field("DoorEnter", &Man::DoorEnter).filled()
+      .field("DoorExit", &Man::DoorExit).filled()
+      .field("ManMesh", &Man::ManMesh).filled().carries<SkinnedMeshRenderer>()
+      .field("ManCamera", &Man::ManCamera).filled()
+      .field("ManCanves", &Man::ManCanves).filled()
+      .field("canves", &Man::canves).filled()
+      .field("CarExitPosition", &Man::CarExitPosition, 1).filled()
+      .field("musicslider", &Man::musicslider).filled()
+      .field("soundSlider", &Man::soundSlider).filled();
   d.handler("CarEnter", &Man::CarEnter)
       .handler("CarExit", &Man::CarExit)
       .handler("pause", &Man::pause)
@@ -72,7 +53,6 @@ void Man::describe(Describe<Man>& d) {
       .handler("GameSound", &Man::GameSound);
   d.sequence("hdly", &Man::hdly).sequence("dlly", &Man::dlly).sequence("DLLLY", &Man::DLLLY);
   d.instance(&Man::instance);
-  d.check(checkMan);
 }
 
 void Man::onCreate() {

@@ -35,31 +35,19 @@ bool levelZero(int level) {
   return level == 0;
 }
 
-std::string checkPlayer(const Player& p) {
-  if (!p.particalsmud.items().at(0)) return "particalsmud: slot 0 (the mud particles) is empty";
-  for (int slot : {0, 1, 4, 5, 6})
-    if (!p.PARTICLS.items().at(static_cast<std::size_t>(slot)))
-      return "PARTICLS: slot " + std::to_string(slot) + " is shown at a delivery and is empty";
-  if (!p.trolley || !p.trolley->getComponent<RigidBody>())
-    return "trolley: expected an object with a rigid body";
-  if (!p.cointext) return "cointext: expected the coin label";
-  return "";
-}
-
 }  // namespace
 
 void Player::describe(Describe<Player>& d) {
   d.field("SPEED", &Player::SPEED)
-      .field("particalsmud", &Player::particalsmud, 1)
-      .field("PARTICLS", &Player::PARTICLS, 7)
-      .field("trolley", &Player::trolley)
+      .field("particalsmud", &Player::particalsmud).filledSlots({0})
+      .field("PARTICLS", &Player::PARTICLS).filledSlots({0, 1, 4, 5, 6})
+      .field("trolley", &Player::trolley).filled().carries<RigidBody>()
       .field("light", &Player::light)
-      .field("cointext", &Player::cointext);
+      .field("cointext", &Player::cointext).filled();
   d.handler("OneX", &Player::OneX)
       .handler("Twox", &Player::Twox)
       .handler("Threex", &Player::Threex);
   d.instance(&Player::instance);
-  d.check(checkPlayer);
 }
 
 // --- contacts ----------------------------------------------------------------------------------

@@ -7,14 +7,11 @@
 namespace mh {
 
 void TIMEEEFAIL::describe(Describe<TIMEEEFAIL>& d) {
-  d.field("timeText", &TIMEEEFAIL::timeText)
+  d.field("timeText", &TIMEEEFAIL::timeText).filled()
       .field("timeTaken", &TIMEEEFAIL::timeTaken)
       .field("isTimerRunning", &TIMEEEFAIL::isTimerRunning);
   d.handler("StartGB", &TIMEEEFAIL::StartGB).handler("Failgb", &TIMEEEFAIL::Failgb);
   d.instance(&TIMEEEFAIL::instance);
-  d.check([](const TIMEEEFAIL& t) -> std::string {
-    return t.timeText ? "" : "timeText: the failure panel's label is written and is empty";
-  });
 }
 
 void TIMEEEFAIL::onStart() {

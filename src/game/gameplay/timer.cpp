@@ -25,14 +25,11 @@ void add(float& total, float& compensation, float delta) noexcept {
 }  // namespace level_time
 
 void timer::describe(Describe<timer>& d) {
-  d.field("timeText", &timer::timeText, 1)
+  d.field("timeText", &timer::timeText).filledSlots({0})
       .field("timeTaken", &timer::timeTaken)
       .field("isTimerRunning", &timer::isTimerRunning);
   d.handler("StartGB", &timer::StartGB).handler("CompleteGB", &timer::CompleteGB);
   d.instance(&timer::instance);
-  d.check([](const timer& t) -> std::string {
-    return t.timeText.items().at(0) ? "" : "timeText: slot 0 is written and is empty";
-  });
 }
 
 void timer::onStart() {

@@ -12,11 +12,7 @@ bool isCar(const Collider& c) {
 
 }  // namespace
 
-void TRAFFIC::describe(Describe<TRAFFIC>&) {}
-
-void TRAFFIC::onStart() {
-  physics::expectTriggerVolume(*this);
-}
+void TRAFFIC::describe(Describe<TRAFFIC>& d) { d.needsTriggerVolume(); }
 
 void TRAFFIC::onTriggerStay(Collider& other) {
   if (isCar(other)) other.gameObject().requireComponent<RigidBody>().setKinematic(true);

@@ -20,8 +20,6 @@ class TRAFFIC final : public Component {
  public:
   static void describe(Describe<TRAFFIC>& d);
 
-  /// Warns when this object has no trigger volume to hear contacts with.
-  void onStart() override;
   /// Every physics step: a "Car" inside is made kinematic (the body on its collider's object).
   void onTriggerStay(Collider& other) override;
   /// A "Car" leaving is made physical again 3 s later.

@@ -6,10 +6,7 @@
 namespace mh {
 
 void COINSUPDATE::describe(Describe<COINSUPDATE>& d) {
-  d.field("TOTALCOINS", &COINSUPDATE::TOTALCOINS);
-  d.check([](const COINSUPDATE& c) -> std::string {
-    return c.TOTALCOINS ? "" : "TOTALCOINS: expected the label that shows the balance";
-  });
+  d.field("TOTALCOINS", &COINSUPDATE::TOTALCOINS).filled();
 }
 
 void COINSUPDATE::onUpdate() {

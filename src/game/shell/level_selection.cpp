@@ -14,22 +14,10 @@ namespace {
 std::string checkButtons(const LevelSelection& s) {
   for (std::size_t i = 0; i < s.LevelButton.size(); ++i) {
     const GameObject* button = s.LevelButton.items()[i].get();
-    const std::string where = "LevelButton: entry " + std::to_string(i);
-    if (!button) {
-      return where + " is empty";
+    if (button && button->childCount() == 0) {
+      return "LevelButton: entry " + std::to_string(i) + ": " + button->path() +
+             " needs its lock overlay as first child";
     }
-    if (!button->getComponent<Button>()) {
-      return where + ": " + button->path() + " has no Button";
-    }
-    if (button->childCount() == 0) {
-      return where + ": " + button->path() + " needs its lock overlay as first child";
-    }
-  }
-  if (!s.Loading) {
-    return "Loading: expected the loading panel";
-  }
-  if (!s.totalCoins) {
-    return "totalCoins: expected the label that shows the balance";
   }
   return "";
 }
@@ -42,9 +30,9 @@ void unlock(GameObject& button) {
 }  // namespace
 
 void LevelSelection::describe(Describe<LevelSelection>& d) {
-  d.field("LevelButton", &LevelSelection::LevelButton)
-      .field("Loading", &LevelSelection::Loading)
-      .field("totalCoins", &LevelSelection::totalCoins);
+  d.field("LevelButton", &LevelSelection::LevelButton).filled().carries<Button>()
+      .field("Loading", &LevelSelection::Loading).filled()
+      .field("totalCoins", &LevelSelection::totalCoins).filled();
   d.handler("SelectLevel", &LevelSelection::SelectLevel).handler("Back", &LevelSelection::Back);
   d.sequence("Next_Scene", &LevelSelection::Next_Scene);
   d.staticField("LevelNo", &LevelSelection::LevelNo);

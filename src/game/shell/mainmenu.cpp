@@ -15,27 +15,6 @@ constexpr int kMain = 0, kExit = 1, kAcceptance = 3, kSettings = 4, kSelected = 
               kPlay = 7, kCareerMode = 9;
 constexpr int kTiltIndicator = 0, kWheelIndicator = 1, kTouchIndicator = 2;
 
-std::string checkMenu(const MAINMENU& m) {
-  for (int slot :
-       {kMain, kExit, kAcceptance, kSettings, kSelected, kCargoMode, kPlay, kCareerMode}) {
-    if (!m.PANELS.items().at(static_cast<std::size_t>(slot))) {
-      return "PANELS: slot " + std::to_string(slot) + " is switched by the menu and is empty";
-    }
-  }
-  for (int slot : {kTiltIndicator, kWheelIndicator, kTouchIndicator}) {
-    if (!m.buttons.items().at(static_cast<std::size_t>(slot))) {
-      return "buttons: indicator " + std::to_string(slot) + " is empty";
-    }
-  }
-  if (!m.soundSlider || !m.musicslider) {
-    return "soundSlider, musicslider: expected both sliders";
-  }
-  if (!m.music || !m.clicksound) {
-    return "music, clicksound: expected both audio sources";
-  }
-  return "";
-}
-
 void hideBottomLeftBanner() {
   if (AdsManager::instance) {
     AdsManager::instance->hideAdmobBottomLeftBanner();
@@ -45,12 +24,15 @@ void hideBottomLeftBanner() {
 }  // namespace
 
 void MAINMENU::describe(Describe<MAINMENU>& d) {
-  d.field("PANELS", &MAINMENU::PANELS, 10)
-      .field("buttons", &MAINMENU::buttons, 3)
-      .field("soundSlider", &MAINMENU::soundSlider)
-      .field("musicslider", &MAINMENU::musicslider)
-      .field("music", &MAINMENU::music)
-      .field("clicksound", &MAINMENU::clicksound);
+  d.field("PANELS", &MAINMENU::PANELS)
+      .filledSlots(
+          {kMain, kExit, kAcceptance, kSettings, kSelected, kCargoMode, kPlay, kCareerMode})
+      .field("buttons", &MAINMENU::buttons)
+      .filledSlots({kTiltIndicator, kWheelIndicator, kTouchIndicator})
+      .field("soundSlider", &MAINMENU::soundSlider).filled()
+      .field("musicslider", &MAINMENU::musicslider).filled()
+      .field("music", &MAINMENU::music).filled()
+      .field("clicksound", &MAINMENU::clicksound).filled();
   d.handler("play", &MAINMENU::play)
       .handler("setting", &MAINMENU::setting)
       .handler("exit3", &MAINMENU::exit3)
@@ -76,7 +58,6 @@ void MAINMENU::describe(Describe<MAINMENU>& d) {
       .handler("modegame", &MAINMENU::modegame)
       .handler("readme", &MAINMENU::readme)
       .handler("rateus", &MAINMENU::rateus);
-  d.check(checkMenu);
 }
 
 void MAINMENU::onStart() {

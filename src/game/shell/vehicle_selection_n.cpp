@@ -12,28 +12,7 @@
 namespace mh {
 namespace {
 
-std::string firstEmpty(const Slots<Handle<GameObject>>& list, const char* field) {
-  for (std::size_t i = 0; i < list.size(); ++i) {
-    if (!list.items()[i]) {
-      return std::string(field) + ": entry " + std::to_string(i) + " is empty";
-    }
-  }
-  return "";
-}
-
 std::string checkLists(const VehicleSelectionN& g) {
-  for (const auto& [list, field] : {std::pair{&g.Panel, "Panel"}, std::pair{&g.Vehicle, "Vehicle"},
-                                    std::pair{&g.Spec, "Spec"}}) {
-    if (std::string e = firstEmpty(*list, field); !e.empty()) {
-      return e;
-    }
-  }
-  if (!g.buyButton || !g.selectButton || !g.BUYAD) {
-    return "buyButton, selectButton, BUYAD: expected the three button objects";
-  }
-  if (!g.totalCoins || !g.price) {
-    return "totalCoins, price: expected the two labels";
-  }
   const std::size_t count = g.Vehicle.size();
   if (g.Spec.size() < count) {
     return "Spec: expected one details display per vehicle (" + std::to_string(count) +
@@ -65,15 +44,15 @@ void showUnlocked(VehicleSelectionN& garage, int vehicle) {
 }  // namespace
 
 void VehicleSelectionN::describe(Describe<VehicleSelectionN>& d) {
-  d.field("Panel", &VehicleSelectionN::Panel, 2)
-      .field("Vehicle", &VehicleSelectionN::Vehicle, 1)
-      .field("Spec", &VehicleSelectionN::Spec, 1)
+  d.field("Panel", &VehicleSelectionN::Panel, 2).filled()
+      .field("Vehicle", &VehicleSelectionN::Vehicle, 1).filled()
+      .field("Spec", &VehicleSelectionN::Spec, 1).filled()
       .field("VehiclePrice", &VehicleSelectionN::VehiclePrice, 1)
-      .field("buyButton", &VehicleSelectionN::buyButton)
-      .field("selectButton", &VehicleSelectionN::selectButton)
-      .field("BUYAD", &VehicleSelectionN::BUYAD)
-      .field("totalCoins", &VehicleSelectionN::totalCoins)
-      .field("price", &VehicleSelectionN::price);
+      .field("buyButton", &VehicleSelectionN::buyButton).filled()
+      .field("selectButton", &VehicleSelectionN::selectButton).filled()
+      .field("BUYAD", &VehicleSelectionN::BUYAD).filled()
+      .field("totalCoins", &VehicleSelectionN::totalCoins).filled()
+      .field("price", &VehicleSelectionN::price).filled();
   d.handler("Left", &VehicleSelectionN::Left)
       .handler("Right", &VehicleSelectionN::Right)
       .handler("Buy", &VehicleSelectionN::Buy)

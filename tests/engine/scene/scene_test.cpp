@@ -9,6 +9,8 @@
 #include "engine/core/internal/object_access.h"
 #include "engine/audio/audio_source.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/core/game_object.h"
 #include "engine/core/describe.h"
 #include "engine/render/render_settings.h"
@@ -60,6 +62,24 @@ class TestDirector final : public Component {
   bool faultEveryFrame = false;
 };
 const test::TestType<TestDirector> kTestDirectorType("TestDirector");
+
+// A component whose describe says what the scene must give its fields and its object.
+class TestDispatcher final : public Component {
+ public:
+  static void describe(Describe<TestDispatcher>& d) {
+    d.field("docks", &TestDispatcher::docks).filledSlots({1})
+        .field("trucks", &TestDispatcher::trucks).filled().carries<RigidBody, AudioSource>()
+        .field("board", &TestDispatcher::board).filled().carries<Button>()
+        .field("clerk", &TestDispatcher::clerk).carries<Image>();
+    d.needsTriggerVolume();
+  }
+
+  Slots<Handle<GameObject>> docks;   // slot 1 is used
+  Slots<Handle<GameObject>> trucks;  // each with a body and a horn
+  Handle<GameObject> board;          // a button
+  Handle<Text> clerk;                // may stay empty; a label with an image
+};
+const test::TestType<TestDispatcher> kTestDispatcherType("TestDispatcher");
 
 json menuScene(const std::string& title) {
   return json::parse(R"({
@@ -120,7 +140,7 @@ TEST(SceneFiles, ABadFileGivesOneClearErrorAndTheSceneKeepsRunning) {
        "A: TestDirector: panels: entry 0: no object with id \"x\""},
       {"reference to an object without the component",
        R"([{"name": "A", "components": [{"type": "TestDirector", "panels": [null, null], "label": "A"}]}])",
-       "label: object A has not the component this field needs"},
+       "label: object A has no Text component"},
       {"array shorter than its slots",
        R"([{"name": "A", "components": [{"type": "TestDirector", "panels": [null]}]}])",
        "panels: expected at least 2 entries, found 1"},
@@ -166,6 +186,84 @@ TEST(SceneFiles, ABadFileGivesOneClearErrorAndTheSceneKeepsRunning) {
     EXPECT_EQ(scenes::activeName(), "Menu") << c.what;
     ASSERT_TRUE(TestDirector::instance) << c.what;
     EXPECT_EQ(TestDirector::instance->label->text, "Kept");
+  }
+}
+
+TEST(SceneFiles, WhatDescribeDeclaresIsCheckedWhenTheSceneLoads) {
+  struct Case {
+    const char* what;
+    void (*spoil)(json& yard);  // breaks one declared rule of a sound yard
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a used slot left empty", [](json& y) { y["docks"][1] = nullptr; },
+       "Yard/Office: TestDispatcher: docks: slot 1 is used and is empty"},
+      {"an array too short for its used slot", [](json& y) { y["docks"] = {nullptr}; },
+       "Yard/Office: TestDispatcher: docks: expected at least 2 entries, found 1"},
+      {"an entry of a filled array left empty", [](json& y) { y["trucks"].push_back(nullptr); },
+       "Yard/Office: TestDispatcher: trucks: entry 1 is empty"},
+      {"an entry without a component it must carry",
+       [](json& y) { y["trucks"].push_back("Yard/Shed"); },
+       "Yard/Office: TestDispatcher: trucks: entry 1: object Yard/Shed has no AudioSource "
+       "component"},
+      {"a reference left empty", [](json& y) { y["board"] = nullptr; },
+       "Yard/Office: TestDispatcher: board: the reference is used and is empty"},
+      {"a reference left out", [](json& y) { y.erase("board"); },
+       "Yard/Office: TestDispatcher: board: the reference is used and is empty"},
+      {"a reference without the component it must carry", [](json& y) { y["board"] = "Yard/Dock"; },
+       "Yard/Office: TestDispatcher: board: object Yard/Dock has no Button component"},
+      {"a component whose object lacks one it must carry",
+       [](json& y) { y["clerk"] = "Yard/Sign"; },
+       "Yard/Office: TestDispatcher: clerk: object Yard/Sign has no Image component"},
+      {"a collider that is no trigger", [](json& y) { y["trigger"]["isTrigger"] = false; },
+       "Yard/Office: TestDispatcher: expected an enabled trigger volume on its object"},
+      {"a disabled trigger", [](json& y) { y["trigger"]["enabled"] = false; },
+       "Yard/Office: TestDispatcher: expected an enabled trigger volume on its object"},
+  };
+  // The dispatcher's fields, plus the office's collider under "trigger".
+  const json sound = json::parse(R"({
+    "docks": [null, "Yard/Dock"], "trucks": ["Yard/Truck"], "board": "Yard/Board",
+    "clerk": "Yard/Clerk", "trigger": {"type": "BoxCollider", "isTrigger": true}})");
+  auto yard = [](json fields) {
+    json collider = fields["trigger"];
+    fields.erase("trigger");
+    fields["type"] = "TestDispatcher";
+    json doc = json::parse(R"({"objects": [{"name": "Yard", "children": [
+      {"name": "Office"},
+      {"name": "Dock"},
+      {"name": "Truck", "components": [{"type": "RigidBody", "kinematic": true},
+                                        {"type": "BoxCollider"}, {"type": "AudioSource"}]},
+      {"name": "Shed", "components": [{"type": "RigidBody", "kinematic": true},
+                                       {"type": "BoxCollider"}]},
+      {"name": "Board", "components": [{"type": "Button"}]},
+      {"name": "Clerk", "components": [{"type": "Text"}, {"type": "Image"}]},
+      {"name": "Sign", "components": [{"type": "Text"}]}]}]})");
+    doc["objects"][0]["children"][0]["components"] = {collider, fields};
+    return doc;
+  };
+  json withoutClerk = sound;
+  withoutClerk.erase("clerk");
+  std::vector<std::pair<std::string, json>> build = {{"Sound", yard(sound)},
+                                                     {"Without a clerk", yard(withoutClerk)}};
+  for (const Case& c : cases) {
+    json fields = sound;
+    c.spoil(fields);
+    build.emplace_back(c.what, yard(fields));
+  }
+  test::TestEngine engine;
+  engine.setBuild(build);
+  engine.loadNow("Sound");
+  engine.loadNow("Without a clerk");
+  ASSERT_EQ(engine.errors(), std::vector<std::string>{}) << "the sound yards load";
+  for (const Case& c : cases) {
+    const auto before = engine.errors().size();
+    scenes::load(c.what);
+    engine->runFrame();
+    const auto errors = engine.errors();
+    ASSERT_EQ(errors.size(), before + 1) << c.what;
+    EXPECT_NE(errors.back().find(std::string(c.what) + ".json: " + c.message), std::string::npos)
+        << c.what << ": " << errors.back();
+    EXPECT_EQ(scenes::activeName(), "Without a clerk") << c.what;
   }
 }
 

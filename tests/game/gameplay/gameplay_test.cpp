@@ -410,19 +410,19 @@ TEST(LevelScene, DataTheLevelCannotRunOnIsRejectedWhenTheSceneLoads) {
     const char* message;
   };
   const Case cases[] = {
-      {"a vehicle without its vehicle controller",
+      {"a vehicle slot holding an object without a body",
        [](nlohmann::json& g) { g["players"][1] = "Trolley"; },
-       "players: entry 1 (Trolley) needs a rigid body and a vehicle controller"},
+       "players: entry 1: object Trolley has no RigidBody component"},
       {"a level without its start marker", [](nlohmann::json& g) { g["startposition"].erase(2); },
        "startposition: expected one entry per level (3), found 2"},
       {"a weather object missing", [](nlohmann::json& g) { g["CarPart1"][2] = nullptr; },
        "CarPart1: entry 2 is empty"},
       {"a sky missing", [](nlohmann::json& g) { g["sky"][1] = nullptr; },
-       "sky: weather slot 1 is empty"},
+       "sky: slot 1 is used and is empty"},
       {"the loading panel missing", [](nlohmann::json& g) { g["panels"][5] = nullptr; },
        "panels: slot 5 is used and is empty"},
       {"a chase camera without its camera", [](nlohmann::json& g) { g["rcccamera"] = "Trolley"; },
-       "rcccamera: expected an object with a chase camera"},
+       "rcccamera: object Trolley has no ChaseCamera component"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -451,9 +451,9 @@ TEST(OnFootSceneData, ACharacterTheCodeCannotWorkIsRejectedWhenTheSceneLoads) {
       {"six on-foot objects", [](json& m) { m["partical"].erase(m["partical"].size() - 1); },
        "partical: expected at least 7 entries"},
       {"a body without its skinned renderer", [](json& m) { m["ManMesh"] = "#spare"; },
-       "ManMesh: Spare has no SkinnedMeshRenderer"},
+       "ManMesh: object Spare has no SkinnedMeshRenderer component"},
       {"an empty exit marker", [](json& m) { m["CarExitPosition"][1] = nullptr; },
-       "CarExitPosition: the marker of vehicle 1 is empty"},
+       "CarExitPosition: entry 1 is empty"},
   };
   for (const Case& c : cases) {
     json scene = smallLevel();

@@ -94,7 +94,8 @@ TEST(CoinLabel, ALabelMissingFromTheSceneIsRefusedAtLoad) {
                       "components": [{"type": "COINSUPDATE"}]}]})")}});
   engine.loadNow("Level");
   engine.loadNow("Broken");
-  EXPECT_TRUE(engine.loggedError("Coins: COINSUPDATE: TOTALCOINS: expected the label"));
+  EXPECT_TRUE(
+      engine.loggedError("Coins: COINSUPDATE: TOTALCOINS: the reference is used and is empty"));
   EXPECT_EQ(root(engine, "Coins").getComponent<Text>()->text, "?") << "the old scene runs on";
 }
 

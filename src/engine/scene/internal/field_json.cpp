@@ -129,7 +129,8 @@ std::string setElement(const FieldInfo& f, Component& c, std::size_t i, const js
       Tracked* target = o;
       if (f.kind == FieldKind::ComponentRef) {
         Component* comp = f.findOn(*o);
-        if (!comp) return "object " + o->path() + " has not the component this field needs";
+        if (!comp)
+          return "object " + o->path() + " has no " + componentTypeName(f.refType) + " component";
         target = comp;
       }
       if (!f.setRef(c, i, target)) return "the object is of the wrong type";

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/scene/internal/field_json.h"
+#include "engine/scene/internal/scene_validator.h"
 #include "engine/core/registry.h"
 
 namespace mh::engine {
@@ -261,19 +262,25 @@ class Loader {
           [&](const std::string& ref, std::string& error) { return resolve(ref, *p.component, error); },
           [&](const std::string& name, std::string& error) { return findMaterial(name, error); }};
       for (const FieldInfo& f : p.type->fields) {
-        if (!p.fields.contains(f.name)) {
-          if (f.isArray && f.minSlots > 0)
-            fail(p.where, f.name + ": expected at least " + std::to_string(f.minSlots) +
-                              " entries, the field is missing");
-          continue;
+        if (p.fields.contains(f.name)) {
+          std::string error = setField(f, *p.component, p.fields[f.name], refs);
+          if (!error.empty()) fail(p.where, f.name + ": " + error);
+        } else if (f.isArray && f.minSlots > 0) {
+          fail(p.where, f.name + ": expected at least " + std::to_string(f.minSlots) +
+                            " entries, the field is missing");
         }
-        std::string error = setField(f, *p.component, p.fields[f.name], refs);
-        if (!error.empty()) fail(p.where, f.name + ": " + error);
+        std::string error = checkDeclaredField(f, *p.component);
+        if (!error.empty()) fail(p.where, error);
       }
       if (p.type->validate) {
         std::string error = p.type->validate(*p.component);
         if (!error.empty()) fail(p.where, error);
       }
+    }
+    // A collider says whether it is a trigger volume through its fields, set above.
+    for (const auto& p : pending_) {
+      std::string error = checkTriggerVolume(*p.component);
+      if (!error.empty()) fail(p.where, error);
     }
   }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Reads a scene file into objects that are not yet in play, validating everything first: the
-// JSON itself, unknown keys, types and fields, value types, references, array lengths and
-// each component's own checks. A bad file gives one error naming the file, the object path,
-// the component, the field and what was expected.
+// JSON itself, unknown keys, types and fields, value types, references, array lengths, what
+// each component's describe declares (scene_validator.h) and each component's own checks.
+// A bad file gives one error naming the file, the object path, the component, the field,
+// the slot where there is one, and what was expected.
 //
 // File shape:
 //   { "name": "...", "materials": [{name, shader, color, texture, floats, offsets}],
