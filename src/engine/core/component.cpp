@@ -1,5 +1,7 @@
 #include "engine/core/component.h"
 
+#include <cassert>
+
 #include "engine/core/internal/activation.h"
 #include "engine/core/internal/engine.h"
 #include "engine/core/game_object.h"
@@ -7,6 +9,16 @@
 #include "engine/core/registry.h"
 
 namespace mh {
+namespace {
+
+template <class Infos>
+std::string_view registeredName(const Infos& infos, const std::any& method) {
+  for (const auto& info : infos)
+    if (info.is && info.is(method)) return info.name;
+  return {};
+}
+
+}  // namespace
 
 Component::~Component() = default;
 
@@ -46,6 +58,24 @@ void Component::startSequence(std::string_view name) {
     return;
   }
   engine::Engine::current().sequences().start(*this, info->make(*this), std::string(name));
+}
+
+std::string_view Component::sequenceName(const std::any& method) const {
+  const std::string_view name = state_.type ? registeredName(state_.type->sequences, method) : "";
+  if (name.empty())
+    log::error(std::string(typeName()) + ": a sequence its describe does not list is started");
+  assert(!name.empty() &&
+         "a sequence started by member pointer is registered in its class's describe");
+  return name;
+}
+
+std::string_view Component::handlerName(const std::any& method) const {
+  const std::string_view name = state_.type ? registeredName(state_.type->handlers, method) : "";
+  if (name.empty())
+    log::error(std::string(typeName()) + ": a method its describe does not list is scheduled");
+  assert(!name.empty() &&
+         "a method scheduled by member pointer is registered in its class's describe");
+  return name;
 }
 
 void Component::stopAllSequences() { engine::Engine::current().sequences().stopAll(*this); }

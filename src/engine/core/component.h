@@ -17,8 +17,10 @@
 // - onAppPause(true) when the app goes to the background, (false) when it returns.
 // A callback that throws SceneFault is abandoned and logged; the rest of the game runs on.
 
+#include <any>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/handle.h"
 #include "engine/core/sequence.h"
@@ -48,17 +50,50 @@ class Component : public Tracked {
   [[nodiscard]] const TypeInfo* typeInfo() const noexcept { return state_.type; }
 
   // --- delayed sequences -------------------------------------------------------------------
+  // Game code names its sequences and scheduled methods by member pointer
+  // (startSequence(&Gameplay::WAit)), so the compiler checks them; scene data and tools reach
+  // the same ones by the names their class's describe registers. A member pointer that the
+  // describe does not register is a programmer's error (an assertion).
+
   /// Runs the sequence at once up to its first wait, then from the frame loop. A component
   /// whose object is inactive cannot start one (logged, nothing happens).
   void startSequence(Sequence sequence);
+  /// Starts the registered sequence that runs this member function.
+  template <class C>
+    requires std::is_base_of_v<Component, C>
+  void startSequence(Sequence (C::*method)()) {
+    startSequence(sequenceName(method));
+  }
   /// Starts the sequence registered under this name; an unknown name is logged.
   void startSequence(std::string_view name);
   void stopAllSequences();
 
   // --- scheduled calls ---------------------------------------------------------------------
-  /// Runs the handler registered under `method` after `delay` s of game time.
-  void invoke(std::string_view method, double delay);
+  /// Runs the registered handler `method` after `delay` s of game time.
+  template <class C, class R>
+    requires std::is_base_of_v<Component, C>
+  void invoke(R (C::*method)(), double delay) {
+    invoke(handlerName(method), delay);
+  }
   /// Runs it after `delay` s, then every `rate` s until cancelled.
+  template <class C, class R>
+    requires std::is_base_of_v<Component, C>
+  void invokeRepeating(R (C::*method)(), double delay, double rate) {
+    invokeRepeating(handlerName(method), delay, rate);
+  }
+  /// Removes the pending calls of this component to that handler.
+  template <class C, class R>
+    requires std::is_base_of_v<Component, C>
+  void cancelInvoke(R (C::*method)()) {
+    cancelInvoke(handlerName(method));
+  }
+  template <class C, class R>
+    requires std::is_base_of_v<Component, C>
+  [[nodiscard]] bool isInvoking(R (C::*method)()) const {
+    return isInvoking(handlerName(method));
+  }
+  /// The same by the handler's registered name; scheduling an unknown name is logged.
+  void invoke(std::string_view method, double delay);
   void invokeRepeating(std::string_view method, double delay, double rate);
   /// Removes the pending calls of this component with that name (all of them without one).
   void cancelInvoke(std::string_view method);
@@ -82,6 +117,11 @@ class Component : public Tracked {
 
  private:
   friend class engine::ObjectAccess;  // the engine-side state below is the engine's alone
+
+  /// The names this component's class registers for a member function pointer (in a
+  /// std::any); asserts that it registers one.
+  [[nodiscard]] std::string_view sequenceName(const std::any& method) const;
+  [[nodiscard]] std::string_view handlerName(const std::any& method) const;
 
   struct EngineState {
     const TypeInfo* type = nullptr;  // registered type, set when attached

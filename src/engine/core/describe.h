@@ -28,6 +28,7 @@
 // `check` is for the rules no declaration states (one entry per level, value ranges).
 
 #include <algorithm>
+#include <any>
 #include <cstddef>
 #include <deque>
 #include <functional>
@@ -227,7 +228,7 @@ class Describe {
   /// A handler: `void()`, or one that answers a value (a readiness query answers a bool).
   template <class R>
   Describe& handler(std::string name, R (C::*method)()) {
-    return addHandler<R>(std::move(name), HandlerInfo::Arg::None,
+    return addHandler<R>(std::move(name), HandlerInfo::Arg::None, method,
                          [method](C& self, const HandlerArg&) { return (self.*method)(); });
   }
   /// A handler with one int or string argument, as the scene sets it.
@@ -238,16 +239,17 @@ class Describe {
                   "a handler argument is an int or a string");
     return addHandler<R>(std::move(name),
                          std::is_same_v<Arg, int> ? HandlerInfo::Arg::Int : HandlerInfo::Arg::String,
-                         [method](C& self, const HandlerArg& arg) {
+                         method, [method](C& self, const HandlerArg& arg) {
                            const Arg* given = std::get_if<Arg>(&arg);
                            return (self.*method)(given ? *given : Arg{});
                          });
   }
 
-  /// A sequence that can be started by name.
+  /// A sequence that can be started by name, and by member pointer from the class's code.
   Describe& sequence(std::string name, Sequence (C::*method)()) {
-    info_.sequences.push_back(
-        {std::move(name), [method](Component& c) { return (static_cast<C&>(c).*method)(); }});
+    info_.sequences.push_back({std::move(name),
+                               [method](Component& c) { return (static_cast<C&>(c).*method)(); },
+                               matcher(method)});
     return *this;
   }
 
@@ -318,12 +320,22 @@ class Describe {
     }
   }
 
-  template <class R, class F>
-  Describe& addHandler(std::string name, HandlerInfo::Arg arg, F run) {
+  /// Recognises the member pointer `method` in a std::any.
+  template <class Method>
+  static std::function<bool(const std::any&)> matcher(Method method) {
+    return [method](const std::any& given) {
+      const Method* m = std::any_cast<Method>(&given);
+      return m && *m == method;
+    };
+  }
+
+  template <class R, class Method, class F>
+  Describe& addHandler(std::string name, HandlerInfo::Arg arg, Method method, F run) {
     HandlerInfo h;
     h.name = std::move(name);
     h.arg = arg;
     h.hasResult = !std::is_void_v<R>;
+    h.is = matcher(method);
     h.call = [run](Component& c, const HandlerArg& a) -> HandlerResult {
       if constexpr (std::is_void_v<R>) {
         run(static_cast<C&>(c), a);

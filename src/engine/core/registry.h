@@ -10,6 +10,7 @@
 // Each library names its classes in one list (registerPhysicsTypes, registerGameplayTypes,
 // ...); the engine fills its own when it starts, the app and the tests add the game's.
 
+#include <any>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -77,12 +78,16 @@ struct HandlerInfo {
   enum class Arg { None, Int, String } arg = Arg::None;
   bool hasResult = false;
   std::function<HandlerResult(Component&, const HandlerArg&)> call;
+  /// Whether `method`, a member function pointer held in a std::any, is this handler's.
+  std::function<bool(const std::any& method)> is;
 };
 
 /// A delayed sequence that can be started by name.
 struct SequenceInfo {
   std::string name;
   std::function<Sequence(Component&)> make;
+  /// Whether `method`, a member function pointer held in a std::any, is this sequence's.
+  std::function<bool(const std::any& method)> is;
 };
 
 /// A read-only value of a component that tools read (a vehicle's speed, a body's velocity).

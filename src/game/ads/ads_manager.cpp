@@ -86,8 +86,8 @@ void AdsManager::onAppPause(bool paused) {
     wentToBackground = true;
     return;
   }
-  cancelInvoke("DelayInAppOpen");
-  invoke("DelayInAppOpen", kAppOpenDelayAfterReturn);
+  cancelInvoke(&AdsManager::DelayInAppOpen);
+  invoke(&AdsManager::DelayInAppOpen, kAppOpenDelayAfterReturn);
 }
 
 bool AdsManager::adsAllowed() const noexcept {
@@ -113,9 +113,9 @@ void AdsManager::checkForAdIds() {
 }
 
 void AdsManager::OnInitializationComp() {
-  invoke("LoadVideoAD", kFirstRewardedLoad);
+  invoke(&AdsManager::LoadVideoAD, kFirstRewardedLoad);
   tryToLoadAllInterstitials();
-  invoke("loadAdmobRewardedInterstitial", kFirstRewardedInterstitialLoad);
+  invoke(&AdsManager::loadAdmobRewardedInterstitial, kFirstRewardedInterstitialLoad);
   if (showAppOpenAd) LoadAppOpenAd();
 }
 

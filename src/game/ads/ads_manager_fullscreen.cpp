@@ -257,7 +257,7 @@ void AdsManager::ShowAdmobRewardVideoRewardInter() {
     LoadVideoAD();
   } else {
     LoadVideoAD();
-    invoke("loadAdmobRewardedInterstitial", kRewardedInterstitialRetry);
+    invoke(&AdsManager::loadAdmobRewardedInterstitial, kRewardedInterstitialRetry);
   }
 }
 

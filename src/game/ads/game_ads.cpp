@@ -19,7 +19,7 @@ void GameAds::describe(Describe<GameAds>& d) {
 void GameAds::onEnable() {
   if (AdsManager* ads = managerForHook("GameAds", "its banner"))
     ads->showAdMobRectangleBannerBottomLeft();
-  startSequence("ADsDelay");
+  startSequence(&GameAds::ADsDelay);
 }
 
 void GameAds::onDisable() {

@@ -20,7 +20,7 @@ void UmpManager::describe(Describe<UmpManager>& d) {
 }
 
 void UmpManager::onStart() {
-  invoke("FuncStart", kConsentRequestDelay);
+  invoke(&UmpManager::FuncStart, kConsentRequestDelay);
 }
 
 void UmpManager::FuncStart() {

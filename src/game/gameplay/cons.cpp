@@ -19,7 +19,7 @@ void cons::onTriggerEnter(Collider& other) {
   Coins->setActive(false);
   Particles->setActive(true);
   sound->requireComponent<AudioSource>().play();
-  startSequence("WAit");
+  startSequence(&cons::WAit);
 }
 
 Sequence cons::WAit() {

@@ -161,7 +161,7 @@ void Gameplay::onStart() {
   day();
   saved::runFirstRunSetup();
   if (level == 0) {
-    startSequence("WAit");
+    startSequence(&Gameplay::WAit);
   }
   if (level == 1) {
     Skip->setActive(false);

@@ -119,7 +119,7 @@ void Gameplay::Horn() {
 // --- wipers ----------------------------------------------------------------------------------
 
 void Gameplay::wiperOn() {
-  startSequence("wiperOn1");
+  startSequence(&Gameplay::wiperOn1);
 }
 
 // The windscreen button has no behaviour of its own; it sweeps the wipers like `wiperOn`.

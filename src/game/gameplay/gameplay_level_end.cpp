@@ -54,7 +54,7 @@ void Gameplay::fail() {
 // --- pause ---------------------------------------------------------------------------------------
 
 void Gameplay::Pause() {
-  startSequence("ndly");
+  startSequence(&Gameplay::ndly);
   requestAd(&AdsManager::hideAdmobTopRightBanner);
   requestAd(&AdsManager::showAdmobInterstitial);
 }
@@ -96,7 +96,7 @@ void Gameplay::setDragOnEveryVehicle(float drag) {
 // --- ways out ------------------------------------------------------------------------------------
 
 void Gameplay::Home() {
-  startSequence("HDely");
+  startSequence(&Gameplay::HDely);
 }
 
 Sequence Gameplay::HDely() {
@@ -113,7 +113,7 @@ Sequence Gameplay::HDely() {
 }
 
 void Gameplay::Restartbus() {
-  startSequence("NDely");
+  startSequence(&Gameplay::NDely);
   requestAd(&AdsManager::showAdmobInterstitial);
 }
 
@@ -131,7 +131,7 @@ Sequence Gameplay::NDely() {
 }
 
 void Gameplay::Next() {
-  startSequence("NDly");
+  startSequence(&Gameplay::NDly);
 }
 
 Sequence Gameplay::NDly() {

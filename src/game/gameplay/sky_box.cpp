@@ -20,7 +20,7 @@ void skyBox::describe(Describe<skyBox>& d) {
 }
 
 void skyBox::onStart() {
-  invokeRepeating("RotateSkyboxContinuously", 0, repeatRate);
+  invokeRepeating(&skyBox::RotateSkyboxContinuously, 0, repeatRate);
 }
 
 void skyBox::RotateSkyboxContinuously() {

@@ -62,7 +62,7 @@ void LevelSelection::SelectLevel(int LevelS) {
   time::setTimeScale(1);
   Loading->setActive(true);
   LevelNo = LevelS;
-  startSequence("Next_Scene");
+  startSequence(&LevelSelection::Next_Scene);
 }
 
 Sequence LevelSelection::Next_Scene() {

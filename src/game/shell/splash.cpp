@@ -11,7 +11,7 @@ void Splash::describe(Describe<Splash>& d) {
 }
 
 void Splash::onStart() {
-  startSequence("dly");
+  startSequence(&Splash::dly);
 }
 
 Sequence Splash::dly() {

@@ -1,6 +1,7 @@
 // Delayed sequences and scheduled calls.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/fault.h"
@@ -33,6 +34,8 @@ class TestWaiter final : public Component {
     ++laterRuns;  // never reached: the step above faults
   }
   void Tick() { ticks.push_back(time::time()); }
+  Sequence Unlisted() { co_return; }  // its describe leaves it out
+  void Untold() {}                    // its describe leaves it out
 
   int laterRuns = 0;
   std::vector<double> ticks;
@@ -106,6 +109,21 @@ TEST_F(Sequences, DisablingTheComponentAloneDoesNotStopThem) {
   EXPECT_EQ(marks.size(), 1u);
 }
 
+TEST_F(Sequences, StartedByMemberPointerOrByNameTheSameSequenceRuns) {
+  waiter.startSequence(&TestWaiter::Later);
+  waiter.startSequence("Later");
+  engine.runSeconds(0.6);
+  EXPECT_EQ(waiter.laterRuns, 2);
+  EXPECT_EQ(engine.errors(), std::vector<std::string>{});
+}
+
+TEST_F(Sequences, AMemberPointerItsDescribeDoesNotListIsAProgrammersError) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_DEBUG_DEATH(waiter.startSequence(&TestWaiter::Unlisted),
+                     "registered in its class's describe");
+  EXPECT_DEBUG_DEATH(waiter.invoke(&TestWaiter::Untold, 0.5), "registered in its class's describe");
+}
+
 TEST_F(Sequences, StartByNameAndAnUnknownNameIsLogged) {
   waiter.startSequence("Later");
   waiter.startSequence("NoSuchSequence");
@@ -131,9 +149,10 @@ TEST_F(Sequences, AFaultingStepIsLoggedAndEndsOnlyThatSequence) {
 }
 
 TEST_F(Sequences, ScheduledCallsRunAfterTheirDelayAndRepeatUntilCancelled) {
-  waiter.invoke("Tick", 0.5);
+  // By member pointer or by name, a scheduled call is the handler's registered name.
+  waiter.invoke(&TestWaiter::Tick, 0.5);
   waiter.invokeRepeating("Tick", 1.0, 0.25);
-  EXPECT_TRUE(waiter.isInvoking("Tick"));
+  EXPECT_TRUE(waiter.isInvoking(&TestWaiter::Tick));
   engine.runSeconds(1.5);
   ASSERT_EQ(waiter.ticks.size(), 4u);
   EXPECT_NEAR(waiter.ticks[0], 0.5, 1e-6);
@@ -141,7 +160,7 @@ TEST_F(Sequences, ScheduledCallsRunAfterTheirDelayAndRepeatUntilCancelled) {
   EXPECT_NEAR(waiter.ticks[2], 1.25, 1e-6);
   EXPECT_NEAR(waiter.ticks[3], 1.5, 1e-6);
 
-  waiter.cancelInvoke("Tick");
+  waiter.cancelInvoke(&TestWaiter::Tick);
   EXPECT_FALSE(waiter.isInvoking("Tick"));
   engine.runSeconds(1.0);
   EXPECT_EQ(waiter.ticks.size(), 4u);
