@@ -11,6 +11,7 @@
 #include "engine/render/chase_camera.h"
 #include "engine/services/prefs.h"
 #include "engine/core/describe.h"
+#include "engine/core/instance.h"
 #include "engine/render/render_settings.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"
@@ -293,10 +294,7 @@ void Gameplay::requestAd(void (AdsManager::*request)()) {
 }
 
 GameObject& Gameplay::onFootCanvas() const {
-  if (!Man::instance) {
-    throw SceneFault("Man.instance: the scene has no on-foot character");
-  }
-  return *Man::instance->canves;
+  return *requireInstance<Man>().canves;
 }
 
 GameObject& Gameplay::selectedPlayer() const {

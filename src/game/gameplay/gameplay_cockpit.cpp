@@ -7,6 +7,7 @@
 #include "game/gameplay/timer.h"
 #include "engine/services/prefs.h"
 #include "engine/core/describe.h"
+#include "engine/core/instance.h"
 #include "engine/physics/vehicle_input.h"
 #include "game/shell/saved_settings.h"
 #include "game/shell/vehicle_selection_n.h"
@@ -50,8 +51,7 @@ void Gameplay::describeCockpit(Describe<Gameplay>& d) {
 
 void Gameplay::engin() {
   enginbutton->setActive(false);
-  if (!timer::instance) throw SceneFault("timer.instance: the scene has no completion timer");
-  timer::instance->StartGB();
+  requireInstance<timer>().StartGB();
   enginstart->play();
   controols->setActive(true);
 }

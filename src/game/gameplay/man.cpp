@@ -5,6 +5,7 @@
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/describe.h"
+#include "engine/core/instance.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/scenes.h"
@@ -74,7 +75,7 @@ void Man::onTriggerExit(Collider& other) {
 // the view as it was instead of half switched.
 
 void Man::CarEnter() {
-  Gameplay& gameplay = *Gameplay::instance;
+  Gameplay& gameplay = requireInstance<Gameplay>();
   RigidBody& vehicle = selectedVehicleBody(gameplay);
   GameObject& chaseCamera = *gameplay.rcccamera;
   GameObject& vehicleCanvas = *gameplay.rcccanves;
@@ -93,7 +94,7 @@ void Man::CarEnter() {
 }
 
 void Man::CarExit() {
-  Gameplay& gameplay = *Gameplay::instance;
+  Gameplay& gameplay = requireInstance<Gameplay>();
   RigidBody& vehicle = selectedVehicleBody(gameplay);
   const GameObject& exitMarker = *CarExitPosition[VehicleSelectionN::_index];
   GameObject& missionPanel = *gameplay.panels[Gameplay::kMissionPanel];
@@ -130,7 +131,7 @@ void Man::pause() {
 Sequence Man::hdly() {
   panels[kLoadingPanel]->setActive(true);
   co_await wait(kLoadingBeforePause);
-  Gameplay& gameplay = *Gameplay::instance;
+  Gameplay& gameplay = requireInstance<Gameplay>();
   panels[kLoadingPanel]->setActive(false);
   gameplay.MUSIC[Gameplay::kPlayOnly]->setActive(false);
   gameplay.BG_SOUND->pause();
@@ -147,7 +148,7 @@ void Man::RESUME() {
     a->showAdMobBannerTopRight();
   }
   saved::restoreSoundVolume();
-  Gameplay::instance->BG_SOUND->play();
+  requireInstance<Gameplay>().BG_SOUND->play();
 }
 
 void Man::restart() {
@@ -180,7 +181,7 @@ Sequence Man::DLLLY() {
 }
 
 void Man::Gamemuisc() {
-  Gameplay::instance->BG_SOUND->setVolume(saved::storeMusicVolume(*musicslider));
+  requireInstance<Gameplay>().BG_SOUND->setVolume(saved::storeMusicVolume(*musicslider));
 }
 
 void Man::GameSound() { saved::storeSoundVolume(*soundSlider); }

@@ -13,6 +13,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
 #include "engine/core/describe.h"
+#include "engine/core/instance.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"
 #include "game/shell/level_selection.h"
@@ -110,9 +111,7 @@ void Player::failureRule(GameObject&, int) {
   halt(kHaltDrag);
   levelOver_ = true;
   directory()->fail();
-  if (!TIMEEEFAIL::instance)
-    throw SceneFault("TIMEEEFAIL.instance: the scene has no failure timer");
-  TIMEEEFAIL::instance->Failgb();
+  requireInstance<TIMEEEFAIL>().Failgb();
 }
 
 void Player::coinRule(GameObject& other, int) {
@@ -214,8 +213,7 @@ void Player::celebrate() {
 
 void Player::completeLevel(int level) {
   directory()->Complete();
-  if (!timer::instance) throw SceneFault("timer.instance: the scene has no completion timer");
-  timer::instance->CompleteGB();
+  requireInstance<timer>().CompleteGB();
   saved::markLevelCompleted(level);
   audio::setListenerVolume(0);
 }
@@ -223,8 +221,7 @@ void Player::completeLevel(int level) {
 // --- lookups ---------------------------------------------------------------------------------
 
 Handle<Gameplay> Player::directory() {
-  if (!Gameplay::instance) throw SceneFault("Gameplay.instance: the scene has no level controller");
-  return Gameplay::instance;
+  return &requireInstance<Gameplay>();
 }
 
 GameObject& Player::selectedVehicle() {
@@ -236,8 +233,7 @@ VehicleController& Player::selectedController() {
 }
 
 GameObject& Player::doorExit() {
-  if (!Man::instance) throw SceneFault("Man.instance: the scene has no on-foot character");
-  return *Man::instance->DoorExit;
+  return *requireInstance<Man>().DoorExit;
 }
 
 RigidBody& Player::ownBody() const {

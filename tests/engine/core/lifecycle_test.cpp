@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/internal/object_access.h"
 #include "engine/core/describe.h"
+#include "engine/core/instance.h"
 #include "support/test_engine.h"
 
 namespace mh {
@@ -237,6 +238,30 @@ TEST(Components, AMissingRequiredComponentIsASceneFaultNamingItsClass) {
     ADD_FAILURE() << "no fault";
   } catch (const SceneFault& fault) {
     EXPECT_STREQ(fault.what(), "object Crate has no TestRecorder component");
+  }
+}
+
+// Keeps its live instance, as the game's directory classes do.
+class TestKeeper final : public Component {
+ public:
+  static void describe(Describe<TestKeeper>& d) { d.instance(&TestKeeper::instance); }
+  void onCreate() override { instance = this; }
+  inline static Handle<TestKeeper> instance;
+};
+const test::TestType<TestKeeper> kTestKeeperType("TestKeeper");
+
+TEST(Components, AMissingInstanceIsASceneFaultNamingTheClass) {
+  test::TestEngine engine;
+  GameObject& keeper = engine->createObject("Keeper");
+  const TestKeeper& live = keeper.addComponent<TestKeeper>();
+  EXPECT_EQ(&requireInstance<TestKeeper>(), &live);
+  GameObject::destroy(keeper);
+  engine->runFrame();
+  try {
+    (void)requireInstance<TestKeeper>();
+    ADD_FAILURE() << "no fault";
+  } catch (const SceneFault& fault) {
+    EXPECT_STREQ(fault.what(), "TestKeeper.instance: no TestKeeper is live in the scene");
   }
 }
 
