@@ -23,7 +23,9 @@ void AudioSource::describe(Describe<AudioSource>& d) {
     if (a.volume_ < 0 || a.volume_ > 1) return "volume: expected 0 to 1";
     if (!(a.maxDistance > 0 && a.maxDistance <= 10000))
       return "maxDistance: expected above 0, at most 10000 m";
-    return a.clip.empty() || audio::clipLength(a.clip) > 0 ? "" : "clip: unknown clip \"" + a.clip + "\"";
+    return a.clip.empty() || audio::clipLength(a.clip) > 0
+               ? ""
+               : "clip: unknown clip \"" + a.clip + "\"";
   });
 }
 

@@ -41,27 +41,44 @@
 #include "engine/core/fault.h"
 #include "engine/core/frame_run.h"
 #include "engine/core/game_object.h"
-#include "engine/render/material.h"
 #include "engine/core/math.h"
 #include "engine/core/registry.h"
 #include "engine/core/value.h"
+#include "engine/render/material.h"
 
 namespace mh {
 
 namespace reflect {
 
-template <class T> struct IsSlots : std::false_type {};
-template <class T> struct IsSlots<Slots<T>> : std::true_type { using Element = T; };
-template <class T> struct IsSlots<std::vector<T>> : std::true_type { using Element = T; };
-template <class T> struct IsSlotArray : std::false_type {};
-template <class T> struct IsSlotArray<Slots<T>> : std::true_type {};
-template <class T> struct IsHandle : std::false_type {};
-template <class T> struct IsHandle<Handle<T>> : std::true_type { using Target = T; };
+template <class T>
+struct IsSlots : std::false_type {};
+template <class T>
+struct IsSlots<Slots<T>> : std::true_type {
+  using Element = T;
+};
+template <class T>
+struct IsSlots<std::vector<T>> : std::true_type {
+  using Element = T;
+};
+template <class T>
+struct IsSlotArray : std::false_type {};
+template <class T>
+struct IsSlotArray<Slots<T>> : std::true_type {};
+template <class T>
+struct IsHandle : std::false_type {};
+template <class T>
+struct IsHandle<Handle<T>> : std::true_type {
+  using Target = T;
+};
 /// What one element of a field of type M is: M itself, or what its array holds.
-template <class M> struct ElementOf { using Type = M; };
 template <class M>
-  requires IsSlots<M>::value
-struct ElementOf<M> { using Type = typename IsSlots<M>::Element; };
+struct ElementOf {
+  using Type = M;
+};
+template <class M>
+requires IsSlots<M>::value struct ElementOf<M> {
+  using Type = typename IsSlots<M>::Element;
+};
 
 /// A copy of the name that lives as long as the process (slot arrays keep a pointer to it).
 inline const char* intern(const std::string& name) {
@@ -71,16 +88,26 @@ inline const char* intern(const std::string& name) {
 
 template <class E>
 constexpr FieldKind kindOf() {
-  if constexpr (std::is_same_v<E, int>) return FieldKind::Int;
-  else if constexpr (std::is_same_v<E, float>) return FieldKind::Float;
-  else if constexpr (std::is_same_v<E, bool>) return FieldKind::Bool;
-  else if constexpr (std::is_same_v<E, std::string>) return FieldKind::String;
-  else if constexpr (std::is_same_v<E, Vec2>) return FieldKind::Vec2;
-  else if constexpr (std::is_same_v<E, Vec3>) return FieldKind::Vec3;
-  else if constexpr (std::is_same_v<E, Color>) return FieldKind::Color;
-  else if constexpr (std::is_same_v<E, Binding>) return FieldKind::Binding;
-  else if constexpr (std::is_same_v<E, Handle<GameObject>>) return FieldKind::ObjectRef;
-  else if constexpr (std::is_same_v<E, Handle<Material>>) return FieldKind::MaterialRef;
+  if constexpr (std::is_same_v<E, int>)
+    return FieldKind::Int;
+  else if constexpr (std::is_same_v<E, float>)
+    return FieldKind::Float;
+  else if constexpr (std::is_same_v<E, bool>)
+    return FieldKind::Bool;
+  else if constexpr (std::is_same_v<E, std::string>)
+    return FieldKind::String;
+  else if constexpr (std::is_same_v<E, Vec2>)
+    return FieldKind::Vec2;
+  else if constexpr (std::is_same_v<E, Vec3>)
+    return FieldKind::Vec3;
+  else if constexpr (std::is_same_v<E, Color>)
+    return FieldKind::Color;
+  else if constexpr (std::is_same_v<E, Binding>)
+    return FieldKind::Binding;
+  else if constexpr (std::is_same_v<E, Handle<GameObject>>)
+    return FieldKind::ObjectRef;
+  else if constexpr (std::is_same_v<E, Handle<Material>>)
+    return FieldKind::MaterialRef;
   else if constexpr (IsHandle<E>::value) {
     static_assert(std::is_base_of_v<Component, typename IsHandle<E>::Target>,
                   "a reference field points at an object, a component or a material");
@@ -134,16 +161,14 @@ class Describe {
     FieldDeclaration(Describe& describe, std::size_t index) : describe_(describe), index_(index) {}
 
     /// Every entry must be set (a single field: the reference).
-    FieldDeclaration& filled()
-      requires reflect::IsHandle<Element>::value
-    {
+    FieldDeclaration& filled() requires reflect::IsHandle<Element>::value {
       info().filled = true;
       return *this;
     }
     /// These slots of the array must be set; it must be long enough to have them.
-    FieldDeclaration& filledSlots(std::initializer_list<std::size_t> slots)
-      requires reflect::IsSlots<M>::value && reflect::IsHandle<Element>::value
-    {
+    FieldDeclaration& filledSlots(
+        std::initializer_list<std::size_t> slots) requires reflect::IsSlots<M>::value
+        && reflect::IsHandle<Element>::value {
       FieldInfo& f = info();
       for (std::size_t slot : slots) {
         f.filledSlots.push_back(slot);
@@ -154,20 +179,21 @@ class Describe {
     /// Each object the field points at (a component's object, for a component reference)
     /// must carry each of these components.
     template <class... Required>
-      requires reflect::IsHandle<Element>::value && (std::is_base_of_v<Component, Required> && ...)
-    FieldDeclaration& carries() {
+    requires reflect::IsHandle<Element>::value &&
+        (std::is_base_of_v<Component, Required>&&...)FieldDeclaration& carries() {
       static_assert(!std::is_same_v<Element, Handle<Material>>, "a material carries no components");
-      (info().carries.push_back({typeid(Required), [](const GameObject& o) {
-                                   return o.getComponent<Required>() != nullptr;
-                                 }}),
+      (info().carries.push_back(
+           {typeid(Required),
+            [](const GameObject& o) { return o.getComponent<Required>() != nullptr; }}),
        ...);
       return *this;
     }
 
     /// The next field (see Describe::field).
     template <class M2, class Base>
-      requires std::is_base_of_v<Base, C>
-    FieldDeclaration<M2> field(std::string name, M2 Base::*member, std::size_t minSlots = 0) {
+    requires std::is_base_of_v<Base, C> FieldDeclaration<M2> field(std::string name,
+                                                                   M2 Base::*member,
+                                                                   std::size_t minSlots = 0) {
       return describe_.field(std::move(name), member, minSlots);
     }
 
@@ -182,8 +208,8 @@ class Describe {
 
   /// A designer field; for arrays, `minSlots` is how many slots the code addresses.
   template <class M, class Base>
-    requires std::is_base_of_v<Base, C>
-  FieldDeclaration<M> field(std::string name, M Base::*member, std::size_t minSlots = 0) {
+  requires std::is_base_of_v<Base, C> FieldDeclaration<M> field(std::string name, M Base::*member,
+                                                                std::size_t minSlots = 0) {
     FieldInfo f;
     f.name = std::move(name);
     f.minSlots = minSlots;
@@ -237,12 +263,13 @@ class Describe {
     using Arg = std::remove_cvref_t<A>;
     static_assert(std::is_same_v<Arg, int> || std::is_same_v<Arg, std::string>,
                   "a handler argument is an int or a string");
-    return addHandler<R>(std::move(name),
-                         std::is_same_v<Arg, int> ? HandlerInfo::Arg::Int : HandlerInfo::Arg::String,
-                         method, [method](C& self, const HandlerArg& arg) {
-                           const Arg* given = std::get_if<Arg>(&arg);
-                           return (self.*method)(given ? *given : Arg{});
-                         });
+    return addHandler<R>(
+        std::move(name),
+        std::is_same_v<Arg, int> ? HandlerInfo::Arg::Int : HandlerInfo::Arg::String, method,
+        [method](C& self, const HandlerArg& arg) {
+          const Arg* given = std::get_if<Arg>(&arg);
+          return (self.*method)(given ? *given : Arg{});
+        });
   }
 
   /// A sequence that can be started by name, and by member pointer from the class's code.
@@ -309,8 +336,10 @@ class Describe {
  private:
   template <class V>
   static auto& items(V& v) {
-    if constexpr (requires { v.items(); }) return v.items();
-    else return v;
+    if constexpr (requires { v.items(); })
+      return v.items();
+    else
+      return v;
   }
   template <class E>
   static void refTypeOf(FieldInfo& f) {
@@ -348,7 +377,7 @@ class Describe {
     return *this;
   }
 
-  TypeInfo& info_;                                // what is being described
+  TypeInfo& info_;                               // what is being described
   std::vector<std::function<void(C&)>> namers_;  // name each slot array of a new component
 };
 

@@ -32,7 +32,13 @@ class GameObject;
 
 /// What one element of a field holds.
 enum class FieldKind {
-  Int, Float, Bool, String, Vec2, Vec3, Color,
+  Int,
+  Float,
+  Bool,
+  String,
+  Vec2,
+  Vec3,
+  Color,
   ObjectRef,     ///< Handle<GameObject>
   ComponentRef,  ///< Handle<T> for a component type T
   MaterialRef,   ///< Handle<Material>
@@ -111,7 +117,7 @@ struct TypeInfo {
   std::function<std::unique_ptr<Component>()> create;
   /// Readies a new component of this type (names its slot arrays after their fields).
   std::function<void(Component&)> prepare;
-  std::vector<FieldInfo> fields;           ///< in the designers' order
+  std::vector<FieldInfo> fields;  ///< in the designers' order
   std::vector<HandlerInfo> handlers;
   std::vector<SequenceInfo> sequences;
   std::vector<PropertyInfo> properties;

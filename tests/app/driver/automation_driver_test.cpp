@@ -22,14 +22,14 @@
 
 #include "app/autopilot.h"
 #include "app/driver/value_reader.h"
-#include "engine/sdk/internal/simulated_ad_network.h"
-#include "engine/sdk/ad_service.h"
+#include "engine/core/describe.h"
+#include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
-#include "engine/core/describe.h"
-#include "engine/ui/text.h"
-#include "engine/core/time.h"
 #include "engine/physics/vehicle_controller.h"
+#include "engine/sdk/ad_service.h"
+#include "engine/sdk/internal/simulated_ad_network.h"
+#include "engine/ui/text.h"
 #include "support/driver_process.h"
 #include "support/test_engine.h"
 
@@ -418,8 +418,8 @@ TEST(AutomationDriver, TeleportIntoATriggerVolumeGivesTheEntryOnTheNextFixedStep
   // in a vehicle's "Car" volume.
   DriverProcess driver({}, {}, "");
   ASSERT_TRUE(contains(driver.send(R"({"op":"load","scene":"SampleScene 3"})"), {{"ok", true}}));
-  ASSERT_TRUE(driver.send(R"({"op":"activate","ref":"Gameplay.CRACTER","value":true})")
-                  .value("ok", false));
+  ASSERT_TRUE(
+      driver.send(R"({"op":"activate","ref":"Gameplay.CRACTER","value":true})").value("ok", false));
   ASSERT_TRUE(driver.send(R"({"op":"teleport","ref":"Gameplay.CRACTER","to":{"tag":"Car"}})")
                   .value("ok", false));
   EXPECT_TRUE(contains(driver.send(R"({"op":"get","ref":"Man.DoorEnter"})"),
