@@ -35,16 +35,17 @@ TEST(TripleBuffer, AReaderOnAnotherThreadSeesWholeValuesInOrder) {
   frontend::TripleBuffer<Pair> buffer;
   constexpr long kValues = 200000;
   std::atomic<bool> done{false};
-  long torn = 0, backwards = 0, seen = 0;
+  long torn = 0, backwards = 0, last = 0;
   std::thread reader([&] {
-    long last = 0;
-    while (!done.load()) {
+    // One more fetch after the writer is done: the newest value must still be there, even when
+    // the writer finished before this thread fetched anything.
+    for (bool finished = false; !finished;) {
+      finished = done.load();
       if (!buffer.fetch()) continue;
       const Pair& p = buffer.front();
       torn += p.a != p.b;
       backwards += p.a < last;
       last = p.a;
-      ++seen;
     }
   });
   for (long v = 1; v <= kValues; ++v) {
@@ -55,7 +56,7 @@ TEST(TripleBuffer, AReaderOnAnotherThreadSeesWholeValuesInOrder) {
   reader.join();
   EXPECT_EQ(torn, 0);
   EXPECT_EQ(backwards, 0);
-  EXPECT_GT(seen, 0);
+  EXPECT_EQ(last, kValues) << "the last value published is the last one read";
 }
 
 }  // namespace
