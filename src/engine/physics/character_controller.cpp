@@ -69,8 +69,8 @@ void stepCharacter(ColliderState& state, float dt) {
   auto& ch = static_cast<CharacterController&>(*state.component);
   GameObject& o = ch.gameObject();
   CharacterMotor& motor = *state.motor;
-  if (o.transformVersion() != state.syncedVersion) {
-    // Placed by game code: start there, from rest.
+  if (state.synced.movedFrom(o)) {
+    // Placed by game code, or carried by an object above it: start there, from rest.
     motor.place(toBullet(o.position()) + state.shapeFrame.getOrigin());
   }
   motor.setGravity(btVector3(0, -(std::isfinite(ch.gravity) ? std::max(ch.gravity, 0.0f) : 0.0f), 0));
@@ -84,7 +84,7 @@ void stepCharacter(ColliderState& state, float dt) {
   state.walking = std::abs(forward) > kStill && ch.walkSpeed > 0;
   const float stride = state.walking ? forward * ch.walkSpeed * dt : 0;
   motor.setWalkDirection(toBullet(facing * stride));
-  state.syncedVersion = o.transformVersion();
+  state.synced.take(o);
 }
 
 void placeCharacter(ColliderState& state) {
@@ -94,7 +94,7 @@ void placeCharacter(ColliderState& state) {
   state.stepFrom = o.position();
   state.stepped = true;
   o.setPosition(fromBullet(centre - state.shapeFrame.getOrigin()));
-  state.syncedVersion = o.transformVersion();
+  state.synced.take(o);
   ch.reportStep(state.walking, state.motor->onGround());
 }
 

@@ -1,6 +1,7 @@
 #include "engine/physics/rigid_body.h"
 
 #include <cmath>
+#include <vector>
 
 #include "engine/core/internal/engine.h"
 #include "engine/physics/internal/physics_world.h"
@@ -13,6 +14,19 @@ namespace mh {
 namespace {
 bool finite(const Vec3& v) noexcept {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The bodies below `object` take this velocity: what it carries leaves with it.
+void setVelocityBelow(const GameObject& object, const Vec3& velocity) {
+  std::vector<const GameObject*> open{&object};
+  while (!open.empty()) {
+    const GameObject* o = open.back();
+    open.pop_back();
+    for (const auto& child : o->children()) {
+      if (auto* body = child->getComponent<RigidBody>()) body->setVelocity(velocity);
+      open.push_back(child.get());
+    }
+  }
 }
 }  // namespace
 
@@ -84,7 +98,10 @@ void RigidBody::teleport(const Vec3& position, const Quat& rotation, std::option
   o.setPosition(position);
   o.setRotation(rotation.normalized());
   if (state_ && state_->body) engine::Engine::current().physics().placeBody(*state_);
-  if (velocity) setVelocity(*velocity);
+  if (velocity) {
+    setVelocity(*velocity);
+    setVelocityBelow(o, *velocity);
+  }
 }
 
 void RigidBody::onEnable() { engine::Engine::current().physics().add(*this); }
@@ -101,6 +118,7 @@ void teleport(GameObject& object, const Vec3& position, const Quat& rotation,
   } else {
     object.setPosition(position);
     object.setRotation(rotation.normalized());
+    if (velocity) setVelocityBelow(object, *velocity);
   }
 }
 }  // namespace physics

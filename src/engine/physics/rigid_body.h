@@ -1,8 +1,9 @@
 #pragma once
 // A body that physics moves: gravity, contacts and drag. Its shape is the union of the solid
 // colliders on its object and below it. Each fixed step writes the body's place to its object;
-// game code that moves the object itself (placing a vehicle at a marker) moves the body there
-// before the next step, keeping its velocity.
+// game code that moves the object, or an object above it, moves the body there before the
+// next step, keeping its velocity: placing a vehicle at a marker brings the trolley it tows
+// along, at the same place behind it, and the hitch between them feels nothing.
 //
 // Drag follows one model for every value: in each fixed step of dt seconds the velocity is
 // multiplied by 1 / (1 + drag * dt), so drag 0.01, 0.1, 2, 10, 25 and 60 each slow a body
@@ -51,7 +52,8 @@ class RigidBody final : public Component {
   void setKinematic(bool kinematic);
 
   // --- placing -------------------------------------------------------------------------------------
-  /// Places the object and its body at once; the velocity is kept unless one is given.
+  /// Places the object and its body at once, and with them the bodies below it; velocities
+  /// are kept unless one is given, which this body and those below it all take.
   void teleport(const Vec3& position, const Quat& rotation,
                 std::optional<Vec3> velocity = std::nullopt);
 
@@ -72,8 +74,9 @@ class RigidBody final : public Component {
 };
 
 namespace physics {
-/// Places an object at once, with whatever physics it carries: its rigid body (and velocity,
-/// when given), its character controller, or only its transform.
+/// Places an object at once, with whatever physics it carries: its rigid body, its character
+/// controller, or only its transform. What hangs below it comes along; a velocity, when
+/// given, goes to its body and every body below it.
 void teleport(GameObject& object, const Vec3& position, const Quat& rotation,
               std::optional<Vec3> velocity = std::nullopt);
 }  // namespace physics

@@ -42,12 +42,6 @@ unsigned long long chainVersion(const GameObject& o) noexcept {
 
 float finiteOr(float v, float fallback) noexcept { return std::isfinite(v) ? v : fallback; }
 
-// The drag model of the whole game: v *= 1 / (1 + drag * dt) per step.
-btScalar dragFactor(float drag, float dt) noexcept {
-  const float d = std::isfinite(drag) && drag > 0 ? drag : 0;
-  return btScalar(1) / (btScalar(1) + d * dt);
-}
-
 // Builds the collider's shape and where it sits in its object's space.
 void buildShape(ColliderState& state) {
   Collider& c = *state.component;
@@ -283,7 +277,7 @@ void PhysicsWorld::createBody(BodyState& b) {
   b.kinematic = false;
   applyGravity(b);
   applyKinematic(b);
-  b.syncedVersion = rb.gameObject().transformVersion();
+  b.synced.take(rb.gameObject());
   b.shapeChanged = true;
 }
 
@@ -396,7 +390,7 @@ void PhysicsWorld::makeOwnObject(ColliderState& c) {
     c.motor->setGravity(btVector3(0, -std::max(0.0f, finiteOr(ch.gravity, kGravity)), 0));
     c.motor->setMaxSlope(btRadians(std::clamp(ch.maxSlope, 0.0f, 89.0f)));
     world_->addAction(c.motor.get());
-    c.syncedVersion = o.transformVersion();
+    c.synced.take(o);
     c.object = std::move(ghost);
     return;
   }
@@ -514,7 +508,7 @@ void PhysicsWorld::placeBody(BodyState& b) {
   body.setWorldTransform(t);
   body.setInterpolationWorldTransform(t);
   world_->updateSingleAabb(&body);
-  b.syncedVersion = b.component->gameObject().transformVersion();
+  b.synced.take(b.component->gameObject());
   b.stepped = false;  // a jump, not a motion to draw between steps
 }
 
@@ -665,10 +659,12 @@ void PhysicsWorld::takeInMoves(float dt) {
     if (b.kinematic) {
       // Follows its object (and its parents) with the motion in between, so it pushes.
       body.setWorldTransform(bodyFrame(b, worldTransform(o)));
-      b.syncedVersion = o.transformVersion();
+      b.synced.take(o);
       continue;
     }
-    if (o.transformVersion() != b.syncedVersion) placeBody(b);
+    // Moved by game code, itself or with an object above it: it jumps there, keeping its
+    // velocity, so what it is tied to (a towed trolley) comes along unstrained.
+    if (b.synced.movedFrom(o)) placeBody(b);
     body.setLinearVelocity(body.getLinearVelocity() * dragFactor(rb.drag_, dt));
     body.setAngularVelocity(body.getAngularVelocity() * dragFactor(rb.angularDrag_, dt));
   }
@@ -721,7 +717,7 @@ void PhysicsWorld::writeOutPlaces() {
     b.stepped = true;
     o.setPosition(fromBullet(t.getOrigin()));
     o.setRotation(fromBullet(t.getRotation()).normalized());
-    b.syncedVersion = o.transformVersion();
+    b.synced.take(o);
   }
   for (auto& v : vehicles_)
     if (v->acting) v->reportWheels();
@@ -737,13 +733,13 @@ void PhysicsWorld::frameEnd() {
 void PhysicsWorld::collectStepMotions(std::vector<StepMotion>& out) const {
   for (const auto& bp : bodies_) {
     const GameObject& o = bp->component->gameObject();
-    if (bp->stepped && !bp->kinematic && o.transformVersion() == bp->syncedVersion)
+    if (bp->stepped && !bp->kinematic && !bp->synced.movedFrom(o))
       out.push_back({&o, bp->stepFromPosition, bp->stepFromRotation});
   }
   for (const auto& cp : colliders_) {
     if (!cp->motor || !cp->stepped) continue;
     const GameObject& o = cp->component->gameObject();
-    if (o.transformVersion() == cp->syncedVersion) out.push_back({&o, cp->stepFrom, o.rotation()});
+    if (!cp->synced.movedFrom(o)) out.push_back({&o, cp->stepFrom, o.rotation()});
   }
 }
 

@@ -4,8 +4,9 @@
 // disabled (an inactive object takes no part). Each fixed step of the frame loop is exactly
 // one Bullet step, and none while nothing is in play:
 //   1. what joined or left since the last step is built or taken down;
-//   2. game code's moves are taken in: placed bodies jump there, kinematic bodies and
-//      stand-alone colliders follow their objects;
+//   2. game code's moves are taken in: a body whose object was moved (itself, or with an
+//      object above it) jumps there keeping its velocity, kinematic bodies and stand-alone
+//      colliders follow their objects;
 //   3. drag slows every moving body; vehicles read their inputs and push on their wheels;
 //      characters take their moves;
 //   4. joints take hold or let go as their bodies came or went, then one Bullet step of dt;
@@ -27,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/core/internal/engine_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/hinge_joint.h"
@@ -70,6 +72,22 @@ class CharacterMotor final : public btKinematicCharacterController {
 struct BodyState;
 struct VehicleState;
 
+/// Where an object stood in the world when physics last placed it or wrote it. Standing
+/// anywhere else means that game code moved it or an object above it, whose children move
+/// with it: a towed trolley below a vehicle that was put somewhere else.
+struct SyncedPose {
+  Vec3 position;  // m, world
+  Quat rotation;  // world
+  void take(const GameObject& o) noexcept {
+    position = o.position();
+    rotation = o.rotation();
+  }
+  /// Exact: the same transforms give the same world pose, so only a move tells them apart.
+  [[nodiscard]] bool movedFrom(const GameObject& o) const noexcept {
+    return o.position() != position || o.rotation() != rotation;
+  }
+};
+
 struct ColliderState {
   Collider* component = nullptr;
   std::uint32_t id = 0;             // joining order: events sort by it, the same every run
@@ -84,7 +102,7 @@ struct ColliderState {
   unsigned long long placedChain = ~0ull;     // transform versions of its object chain when placed
   // Characters only.
   std::unique_ptr<CharacterMotor> motor;
-  unsigned syncedVersion = 0;       // its object's transform version after the last step
+  SyncedPose synced;                // its object's pose after the last step
   bool walking = false;             // told to walk in this step
   Vec3 stepFrom;                    // where its object stood before the last step, m
   bool stepped = false;             // it has taken a step since it joined
@@ -99,7 +117,7 @@ struct BodyState {
   std::vector<ColliderState*> parts;       // the colliders, by compound child index
   btVector3 inertia{1, 1, 1};              // of the current shape at the component's mass
   btVector3 centerOfMass{0, 0, 0};         // in the object's space, as built
-  unsigned syncedVersion = 0;              // its object's transform version after the last step
+  SyncedPose synced;                       // its object's pose after the last step or placing
   bool kinematic = false;                  // as applied
   bool useGravity = true;                  // as applied
   bool hollow = true;                      // in the world with no collider (collides with nothing)
