@@ -16,6 +16,12 @@ bool finite(const Vec3& v) noexcept {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// Written so that NaN fails too.
+bool usableMass(float kg) noexcept { return kg > 0 && kg <= RigidBody::kMaxMass; }
+// What a usable mass is, as kMaxMass says.
+constexpr const char* kMassRange =
+    "above 0 and at most 1000000 kg (a body physics must not move is kinematic)";
+
 // The bodies below `object` take this velocity: what it carries leaves with it.
 void setVelocityBelow(const GameObject& object, const Vec3& velocity) {
   std::vector<const GameObject*> open{&object};
@@ -39,7 +45,7 @@ void RigidBody::describe(Describe<RigidBody>& d) {
       .field("centerOfMass", &RigidBody::centerOfMass_);
   d.check([](const RigidBody& b) -> std::string {
     // Written so that NaN and infinity fail too.
-    if (!(std::isfinite(b.mass_) && b.mass_ > 0)) return "mass: expected a finite number above 0 kg (a body physics must not move is kinematic)";
+    if (!usableMass(b.mass_)) return std::string("mass: expected ") + kMassRange;
     if (!(std::isfinite(b.drag_) && b.drag_ >= 0)) return "drag: expected 0 or more (1/s)";
     if (!(std::isfinite(b.angularDrag_) && b.angularDrag_ >= 0)) return "angularDrag: expected 0 or more (1/s)";
     return "";
@@ -86,6 +92,26 @@ void RigidBody::setDrag(float drag) {
     return;
   }
   drag_ = drag;
+}
+
+void RigidBody::setMass(float kg) {
+  if (!usableMass(kg)) {
+    log::error("RigidBody on " + gameObject().path() + ": mass " + std::to_string(kg) +
+               " kg rejected, expected " + kMassRange + "; it stays " + std::to_string(mass_));
+    return;
+  }
+  mass_ = kg;
+  if (state_ && state_->body) engine::Engine::current().physics().massChanged(*state_);
+}
+
+float RigidBody::simulatedMass() {
+  if (usableMass(mass_)) return mass_;
+  if (!reportedMass_) {
+    reportedMass_ = true;
+    log::error("RigidBody on " + gameObject().path() + ": mass " + std::to_string(mass_) +
+               " kg cannot be simulated, expected " + kMassRange + "; physics uses 1 kg");
+  }
+  return 1;
 }
 
 void RigidBody::setKinematic(bool kinematic) {

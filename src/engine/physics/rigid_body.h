@@ -45,7 +45,12 @@ class RigidBody final : public Component {
   [[nodiscard]] float drag() const noexcept { return drag_; }
   /// A negative or non-finite value is logged and leaves the drag unchanged.
   void setDrag(float drag);
+  /// Mass, kg: above 0, at most kMaxMass.
   [[nodiscard]] float mass() const noexcept { return mass_; }
+  /// Takes effect from the next fixed step. A value outside (0, kMaxMass] or non-finite is
+  /// logged and leaves the mass unchanged (a body physics must not move is kinematic).
+  void setMass(float kg);
+  static constexpr float kMaxMass = 1e6f;  ///< kg; far above any vehicle, low enough for Bullet
 
   // --- kinematic -----------------------------------------------------------------------------------
   [[nodiscard]] bool isKinematic() const noexcept { return kinematic_; }
@@ -62,7 +67,11 @@ class RigidBody final : public Component {
 
  private:
   friend class engine::PhysicsWorld;
-  float mass_ = 1;            // kg; above 0
+  /// The mass physics builds the body with, kg: mass_, or 1 kg (said once) when a tool wrote
+  /// one that setMass would have refused.
+  [[nodiscard]] float simulatedMass();
+
+  float mass_ = 1;            // kg; above 0, at most kMaxMass
   float drag_ = 0;            // 1/s; 0 or more
   float angularDrag_ = 0.05f; // 1/s, same model as drag, for spin
   bool kinematic_ = false;
@@ -70,6 +79,7 @@ class RigidBody final : public Component {
   Vec3 centerOfMass_;         // in the object's space, m; low for vehicles, so they stay upright
   Vec3 velocity_;             // m/s while not in play (handed to the body when it is built)
   Vec3 angularVelocity_;      // rad/s, likewise
+  bool reportedMass_ = false; // an unusable mass_ has been said
   engine::BodyState* state_ = nullptr;  // the physics world's side while in play
 };
 

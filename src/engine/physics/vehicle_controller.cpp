@@ -26,6 +26,13 @@ const RigidBody* chassisOf(const VehicleController& v) noexcept {
   return v.gameObject().getComponent<RigidBody>();
 }
 
+// The fraction of the drive force left `margin` km/h below a speed limit: none at or past it
+// (and none when the margin is not a number), all of it from kFadeKmh below.
+float fade(float margin) noexcept {
+  const float f = margin / kFadeKmh;
+  return f > 0 ? std::min(f, 1.0f) : 0;
+}
+
 }  // namespace
 
 void VehicleController::describe(Describe<VehicleController>& d) {
@@ -110,9 +117,20 @@ void VehicleState::drive(float dt, float gravity) {
   guarded(&vc, "vehicle input", [&] { in = vc.currentInput(); });
   vc.lastInput_ = in;
 
+  // A tool may write tuning values past the setters' checks: what they make non-finite is
+  // left out (and said once), never handed to Bullet, where it would poison the chassis.
+  auto unusable = [&] {
+    if (reportedTuning) return;
+    reportedTuning = true;
+    log::error("VehicleController on " + vc.gameObject().path() +
+               ": its tuning gives a drive force, brake or steering that is not a finite "
+               "number; that part is left out until the tuning is sound");
+  };
   const float kmh = vc.forwardSpeed();
-  vc.steerAngle_ = approach(vc.steerAngle_, in.steer * vc.maxSteerAngle_,
-                            vc.steerSpeed_ * vc.maxSteerAngle_ * dt);
+  const float steer = approach(vc.steerAngle_, in.steer * vc.maxSteerAngle_,
+                               vc.steerSpeed_ * vc.maxSteerAngle_ * dt);
+  if (std::isfinite(steer)) vc.steerAngle_ = steer;
+  else unusable();
 
   float push = 0;   // -1..1 of the engine's force; negative drives backwards
   float brake = 0;  // 0..1 of the brakes
@@ -125,8 +143,8 @@ void VehicleState::drive(float dt, float gravity) {
     else if (in.throttle <= 0) push = -in.brake;
   }
   if (!vc.engineRunning_) push = 0;
-  if (push > 0) push *= std::clamp((vc.maxSpeed_ - kmh) / kFadeKmh, 0.0f, 1.0f);
-  if (push < 0) push *= std::clamp((vc.maxReverseSpeed_ + kmh) / kFadeKmh, 0.0f, 1.0f);
+  if (push > 0) push *= fade(vc.maxSpeed_ - kmh);
+  if (push < 0) push *= fade(vc.maxReverseSpeed_ + kmh);
 
   const btScalar mass = btScalar(1) / body->body->getInvMass();
   int driven = 0;
@@ -141,6 +159,10 @@ void VehicleState::drive(float dt, float gravity) {
     if (push == 0 && brake == 0)
       brakeImpulse = vc.rollingResistance_ * mass * gravity / static_cast<float>(wheels.size()) * dt;
     if (brakeImpulse > 0) force = 0;  // a wheel that brakes is not driven
+    if (!std::isfinite(force) || !std::isfinite(brakeImpulse)) {
+      unusable();
+      force = brakeImpulse = 0;
+    }
     vehicle->applyEngineForce(force, i);
     vehicle->setBrake(brakeImpulse, i);
     vehicle->setSteeringValue(w.steer ? steerRad : 0, i);

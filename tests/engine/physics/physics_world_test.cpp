@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,24 @@ class PhysicsWorldTest : public ::testing::Test {
   test::TestEngine engine;
   PhysicsProbe& probe(const std::string& path) { return test::component<PhysicsProbe>(engine, path); }
 };
+
+// The Bullet body of a component in play.
+const btRigidBody& bulletBody(test::TestEngine& e, const RigidBody& rb) {
+  const auto& objects = e->physics().bullet().getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    const auto* b = static_cast<const engine::BodyState*>(objects[i]->getUserPointer());
+    if (objects[i]->getInternalType() == btCollisionObject::CO_RIGID_BODY && b && b->component == &rb)
+      return *btRigidBody::upcast(objects[i]);
+  }
+  throw std::runtime_error("the body is not in the physics world");
+}
+
+// Writes a float field as a tool does, through reflection, past the component's setters.
+void writeField(Component& c, const char* type, const char* field, float value) {
+  *static_cast<float*>(Registry::get().find(type)->field(field)->element(c, 0)) = value;
+}
+
+bool finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 TEST_F(PhysicsWorldTest, BodyFallingThroughATriggerGetsOneEntryAStayPerStepAndOneExit) {
   test::loadObjects(engine, {box("Zone", {0, 5, 0}, {4, 2, 4}, true),
@@ -273,8 +293,9 @@ TEST(PhysicsValidation, ImpossibleDesignerValuesAreRejectedWithTheFieldNamed) {
     json component;
     const char* expected;
   } cases[] = {
-      {{{"type", "RigidBody"}, {"mass", -1}}, "mass: expected a finite number above 0"},
-      {{{"type", "RigidBody"}, {"mass", 0}}, "mass: expected a finite number above 0"},
+      {{{"type", "RigidBody"}, {"mass", -1}}, "mass: expected above 0 and at most 1000000 kg"},
+      {{{"type", "RigidBody"}, {"mass", 0}}, "mass: expected above 0 and at most 1000000 kg"},
+      {{{"type", "RigidBody"}, {"mass", 2e6}}, "mass: expected above 0 and at most 1000000 kg"},
       {{{"type", "RigidBody"}, {"drag", -0.5}}, "drag: expected 0 or more"},
       {{{"type", "BoxCollider"}, {"size", {0, 1, 1}}}, "size: expected each"},
       {{{"type", "BoxCollider"}, {"size", {1, -2, 1}}}, "size: expected each"},
@@ -289,7 +310,7 @@ TEST(PhysicsValidation, ImpossibleDesignerValuesAreRejectedWithTheFieldNamed) {
        "times[2]: expected later"},
       {{{"type", "KeyframeAnimation"}, {"times", {0, 1}}, {"positions", {{0, 0, 0}}}}, "positions: expected one per time"},
       // JSON has no NaN; a number too large for a float is how a non-finite value arrives.
-      {{{"type", "RigidBody"}, {"mass", 1e39}}, "mass: expected a finite number above 0"},
+      {{{"type", "RigidBody"}, {"mass", 1e39}}, "mass: expected above 0 and at most 1000000 kg"},
       {{{"type", "BoxCollider"}, {"size", {1, 1e39, 1}}}, "size: expected a list of 3 numbers"},
   };
   for (const auto& c : cases) {
@@ -312,6 +333,84 @@ TEST_F(PhysicsWorldTest, BadValuesFromGameCodeAreLoggedAndChangeNothing) {
   rb.setVelocity({std::nanf(""), 0, 0});
   EXPECT_EQ(rb.velocity(), (Vec3{}));
   EXPECT_EQ(engine.errors().size(), 3u);
+}
+
+TEST(PhysicsNonFinite, ABodyWhoseStateTurnsNonFiniteGoesBackToItsLastFinitePlaceAtRest) {
+  constexpr float kHuge = 3e38f;  // finite, but its square is not
+  const float nan = std::nanf("");
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&, RigidBody&)> spoil;
+    Vec3 expected;  // where the crate is put back
+  } cases[] = {
+      {"teleported with a huge velocity",
+       [&](GameObject& o, RigidBody&) { physics::teleport(o, {3, 4, 0}, Quat{}, Vec3{kHuge, kHuge, kHuge}); },
+       {3, 4, 0}},
+      {"given a huge velocity", [&](GameObject&, RigidBody& rb) { rb.setVelocity({kHuge, 0, kHuge}); }, {0, 2, 0}},
+      {"given a huge spin", [&](GameObject&, RigidBody& rb) { rb.setAngularVelocity({kHuge, kHuge, 0}); }, {0, 2, 0}},
+      {"placed nowhere by game code", [&](GameObject& o, RigidBody&) { o.setPosition({nan, 1, 0}); }, {0, 2, 0}},
+      {"turned by nothing", [&](GameObject& o, RigidBody&) { o.setRotation({nan, 0, 0, nan}); }, {0, 2, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TestEngine e;
+    // Weightless, so that its place at rest stays where it was put.
+    test::loadObjects(e, {box("Crate", {0, 2, 0}, {1, 1, 1}, false, {body({{"useGravity", false}})}),
+                          box("Floor", {0, -1, 0}, {20, 1, 20}, false)});
+    e->runFrames(2);
+    GameObject& crate = object(e, "Crate");
+    auto& rb = crate.requireComponent<RigidBody>();
+    c.spoil(crate, rb);
+    e->runFrames(3);
+    EXPECT_LT((crate.position() - c.expected).length(), 1e-3f) << testing::PrintToString(crate.position());
+    EXPECT_TRUE(std::isfinite(crate.rotation().w));
+    EXPECT_EQ(rb.velocity(), Vec3{});
+    EXPECT_EQ(rb.angularVelocity(), Vec3{});
+    ASSERT_EQ(e.errors().size(), 1u) << testing::PrintToString(e.errors());
+    EXPECT_TRUE(e.loggedError("RigidBody on Crate: its place, turn or velocity is no longer a finite number"));
+
+    // It is simulated again: a teleport moves it on, and it is said only once.
+    physics::teleport(crate, {-5, 3, 1}, Quat{}, Vec3{6, 0, 0});
+    e->runFrame();
+    EXPECT_NEAR(crate.position().x, -5 + 6.0 / 60, 1e-4);
+    EXPECT_EQ(rb.velocity(), (Vec3{6, 0, 0}));
+    c.spoil(crate, rb);
+    e->runFrames(2);
+    EXPECT_TRUE(finite(crate.position()));
+    EXPECT_EQ(e.errors().size(), 1u);
+  }
+}
+
+TEST_F(PhysicsWorldTest, AMassPhysicsCannotSimulateIsRefusedOrReplacedAndSaid) {
+  test::loadObjects(engine, {box("Crate", {0, 2, 0}, {1, 1, 1}, false, {body({{"mass", 10}})}),
+                             box("Floor", {0, -1, 0}, {20, 1, 20}, false)});
+  engine->runFrame();
+  auto& rb = test::component<RigidBody>(engine, "Crate");
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float kg : {-1.0f, 0.0f, inf, std::nanf(""), 2e6f}) {
+    SCOPED_TRACE(kg);
+    const std::size_t before = engine.errors().size();
+    rb.setMass(kg);
+    EXPECT_EQ(rb.mass(), 10);
+    ASSERT_EQ(engine.errors().size(), before + 1);
+    EXPECT_NE(engine.errors().back().find("RigidBody on Crate: mass"), std::string::npos);
+  }
+  rb.setMass(50);
+  engine->runFrame();
+  EXPECT_FLOAT_EQ(bulletBody(engine, rb).getInvMass(), 1.0f / 50) << "a sound mass takes effect";
+
+  // Written past the setter, as a tool may: the body is built with 1 kg instead, said once.
+  for (float kg : {-1.0f, 0.0f, inf}) {
+    SCOPED_TRACE(kg);
+    writeField(rb, "RigidBody", "mass", kg);
+    rb.setEnabled(false);
+    rb.setEnabled(true);
+    engine->runFrames(60);
+    EXPECT_FLOAT_EQ(bulletBody(engine, rb).getInvMass(), 1.0f);
+    EXPECT_NEAR(object(engine, "Crate").position().y, 0, 0.05) << "it fell and landed";
+  }
+  EXPECT_TRUE(engine.loggedError("mass -1.000000 kg cannot be simulated"));
+  EXPECT_EQ(engine.errors().size(), 6u) << testing::PrintToString(engine.errors());
 }
 
 TEST_F(PhysicsWorldTest, TerrainHeightsAreWhereCollisionsFindTheGround) {

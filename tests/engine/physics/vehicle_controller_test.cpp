@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
 #include "physics_scene.h"
+#include "engine/core/reflection.h"
 #include "engine/render/chase_camera.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"
@@ -143,9 +145,46 @@ TEST_F(VehicleTest, AKinematicChassisDoesNotDriveAndDrivesAgainWhenPhysical) {
 TEST_F(VehicleTest, BadValuesFromGameCodeAreLoggedAndChangeNothing) {
   jeep().setEngineTorque(-5);
   jeep().setMaxSpeed(std::nanf(""));
+  jeep().setMaxSpeed(std::numeric_limits<float>::infinity());
   EXPECT_EQ(jeep().engineTorque(), 250);
   EXPECT_EQ(jeep().maxSpeed(), 120);
-  EXPECT_EQ(engine.errors().size(), 2u);
+  EXPECT_EQ(engine.errors().size(), 3u);
+}
+
+TEST(VehicleTuningFaults, TuningWrittenPastTheSettersNeverPoisonsTheChassis) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* field;
+    float value;
+    bool said;  // the drive it gives is not finite, which is left out and said
+  } cases[] = {
+      {"maxSpeed", inf, false},  // no limit: it drives on
+      {"maxSpeed", std::nanf(""), false},
+      {"driveRatio", inf, true},
+      {"brakeTorque", std::nanf(""), true},
+      {"steerSpeed", std::nanf(""), true},
+      {"maxSteerAngle", std::nanf(""), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
+    test::TestEngine e;
+    test::loadObjects(e, {test::flatGround(), vehicle("jeep", "Jeep")});
+    e.runSeconds(1);
+    auto& v = test::component<VehicleController>(e, "Jeep");
+    // Written as a tool writes a field, through reflection.
+    *static_cast<float*>(Registry::get().find("VehicleController")->field(c.field)->element(v, 0)) = c.value;
+    v.holdInputs({1, 0, 0.5f});
+    e.runSeconds(1);
+    v.holdInputs({0, 1, 0});
+    e.runSeconds(1);
+    const Vec3 p = object(e, "Jeep").position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_TRUE(std::isfinite(v.speed()));
+    EXPECT_TRUE(std::isfinite(v.steerAngle()));
+    EXPECT_EQ(e.loggedError("tuning gives a drive force, brake or steering that is not a finite"), c.said);
+    EXPECT_FALSE(e.loggedError("no longer a finite number")) << "the chassis itself never went wrong";
+    EXPECT_LE(e.errors().size(), 1u) << testing::PrintToString(e.errors());
+  }
 }
 
 TEST(VehicleFaults, NoWheelsOrNoBodyIsLoggedAndTheRestRuns) {

@@ -42,6 +42,39 @@ unsigned long long chainVersion(const GameObject& o) noexcept {
 
 float finiteOr(float v, float fallback) noexcept { return std::isfinite(v) ? v : fallback; }
 
+// The world's range, m for places and m/s for velocities (the automation driver's bounds
+// too): within it a body's numbers and their squares stay finite floats. A huge finite
+// velocity would carry a body past any float within a second.
+constexpr btScalar kWorldRange = 1e7;
+
+// Finite and within the world's range; written so that NaN fails too.
+bool inRange(const btVector3& v) noexcept {
+  return std::abs(v.x()) <= kWorldRange && std::abs(v.y()) <= kWorldRange &&
+         std::abs(v.z()) <= kWorldRange;
+}
+
+bool finite(const btVector3& v) noexcept {
+  return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
+bool sound(const btTransform& t) noexcept {
+  const btMatrix3x3& m = t.getBasis();
+  return inRange(t.getOrigin()) && finite(m[0]) && finite(m[1]) && finite(m[2]);
+}
+
+// Whether Bullet can go on stepping the body: its state sound, and not given up on (Bullet
+// stops simulating a body whose bounds outgrew its range).
+bool simulable(const btRigidBody& body) noexcept {
+  return sound(body.getWorldTransform()) && inRange(body.getLinearVelocity()) &&
+         finite(body.getAngularVelocity()) && body.getActivationState() != DISABLE_SIMULATION;
+}
+
+// The drag model of the whole game: v *= 1 / (1 + drag * dt) per step.
+btScalar dragFactor(float drag, float dt) noexcept {
+  const float d = std::isfinite(drag) && drag > 0 ? drag : 0;
+  return btScalar(1) / (btScalar(1) + d * dt);
+}
+
 // Builds the collider's shape and where it sits in its object's space.
 void buildShape(ColliderState& state) {
   Collider& c = *state.component;
@@ -259,11 +292,12 @@ void PhysicsWorld::createBody(BodyState& b) {
   b.compound = std::make_unique<btCompoundShape>(true);
   b.standIn = std::make_unique<btSphereShape>(btScalar(0.1));
   b.compound->addChildShape(btTransform::getIdentity(), b.standIn.get());
-  const btScalar mass = rb.mass_ > 0 ? rb.mass_ : 1;
+  const btScalar mass = rb.simulatedMass();
   b.inertia = btVector3(1, 1, 1) * (mass * btScalar(0.004));
   btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.compound.get(), b.inertia);
   info.m_startWorldTransform = bodyFrame(b, worldTransform(rb.gameObject()));
   b.body = std::make_unique<btRigidBody>(info);
+  if (sound(info.m_startWorldTransform)) b.lastFinite = info.m_startWorldTransform;
   b.body->setUserIndex(kBodyTag);
   b.body->setUserPointer(&b);
   // Bodies never sleep: kinematic ones must follow their objects, and every body must keep
@@ -428,7 +462,7 @@ void PhysicsWorld::rebuildMass(BodyState& b) {
   b.shapeChanged = false;
   RigidBody& rb = *b.component;
   const bool hollow = b.parts.empty();
-  const btScalar mass = rb.mass_ > 0 ? rb.mass_ : 1;
+  const btScalar mass = rb.simulatedMass();
   if (hollow) {
     b.inertia = btVector3(1, 1, 1) * (mass * btScalar(0.004));
     if (!b.reportedHollow) {
@@ -450,7 +484,7 @@ void PhysicsWorld::rebuildMass(BodyState& b) {
 
 void PhysicsWorld::readdBody(BodyState& b, bool hollow) {
   btRigidBody& body = *b.body;
-  const btScalar mass = b.component->mass_ > 0 ? b.component->mass_ : 1;
+  const btScalar mass = b.component->simulatedMass();
   // Bullet only steps bodies that were dynamic when added: a kinematic one goes back in
   // as dynamic and is made kinematic again.
   if (b.kinematic) {
@@ -489,7 +523,7 @@ void PhysicsWorld::applyKinematic(BodyState& b) {
     body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
   } else {
     body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-    body.setMassProps(rb.mass_ > 0 ? rb.mass_ : 1, b.inertia);
+    body.setMassProps(rb.simulatedMass(), b.inertia);
     body.updateInertiaTensor();
     applyGravity(b);
   }
@@ -507,9 +541,54 @@ void PhysicsWorld::placeBody(BodyState& b) {
   const btTransform t = bodyFrame(b, worldTransform(b.component->gameObject()));
   body.setWorldTransform(t);
   body.setInterpolationWorldTransform(t);
+  // A place that is not sound is not kept: the step after it puts the body back.
+  if (sound(t)) b.lastFinite = t;
   world_->updateSingleAabb(&body);
   b.synced.take(b.component->gameObject());
   b.stepped = false;  // a jump, not a motion to draw between steps
+}
+
+void PhysicsWorld::massChanged(BodyState& b) {
+  b.shapeChanged = true;
+  dirty_ = true;
+  // The suspensions were built to carry the old mass.
+  if (b.vehicle) takeDownVehicle(*b.vehicle);
+}
+
+void PhysicsWorld::reportNonFinite(BodyState& b) {
+  if (b.reportedNonFinite) return;
+  b.reportedNonFinite = true;
+  log::error("RigidBody on " + b.component->gameObject().path() +
+             ": its place, turn or velocity is no longer a finite number within the world's "
+             "range (1e7 m, 1e7 m/s); it goes back to its last sound place, at rest (said once "
+             "for this body)");
+}
+
+void PhysicsWorld::recoverBody(BodyState& b) {
+  reportNonFinite(b);
+  btRigidBody& body = *b.body;
+  const btVector3 rest(0, 0, 0);
+  body.setWorldTransform(b.lastFinite);
+  body.setInterpolationWorldTransform(b.lastFinite);
+  body.setLinearVelocity(rest);
+  body.setAngularVelocity(rest);
+  body.setInterpolationLinearVelocity(rest);
+  body.setInterpolationAngularVelocity(rest);
+  body.clearForces();
+  body.forceActivationState(DISABLE_DEACTIVATION);
+  // Its contacts hold the impulses that went wrong, and Bullet would start from them again.
+  if (btBroadphaseProxy* proxy = body.getBroadphaseHandle())
+    broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+  world_->updateSingleAabb(&body);
+  if (b.vehicle && b.vehicle->vehicle) {
+    btRaycastVehicle& v = *b.vehicle->vehicle;
+    v.resetSuspension();
+    // The wheels' spin only ever adds up: a non-finite one would stay so.
+    for (int i = 0; i < v.getNumWheels(); ++i) {
+      v.getWheelInfo(i).m_rotation = 0;
+      v.getWheelInfo(i).m_deltaRotation = 0;
+    }
+  }
 }
 
 void PhysicsWorld::buildVehicle(VehicleState& v) {
@@ -543,7 +622,7 @@ void PhysicsWorld::buildVehicle(VehicleState& v) {
   v.vehicle->setCoordinateSystem(0, 1, 2);
   const btTransform chassis = b.body->getWorldTransform();
   const btVector3 up = chassis.getBasis().getColumn(1);
-  const btScalar mass = rb->mass_ > 0 ? rb->mass_ : 1;
+  const btScalar mass = rb->simulatedMass();
   for (VehicleWheel* w : wheels) {
     const GameObject& wo = w->gameObject();
     const btTransform parent = wo.parent() ? worldTransform(*wo.parent()) : btTransform::getIdentity();
@@ -657,8 +736,11 @@ void PhysicsWorld::takeInMoves(float dt) {
     btRigidBody& body = *b.body;
     const GameObject& o = rb.gameObject();
     if (b.kinematic) {
-      // Follows its object (and its parents) with the motion in between, so it pushes.
-      body.setWorldTransform(bodyFrame(b, worldTransform(o)));
+      // Follows its object (and its parents) with the motion in between, so it pushes; an
+      // object put nowhere (a non-finite place) leaves it where it was.
+      const btTransform t = bodyFrame(b, worldTransform(o));
+      if (sound(t)) body.setWorldTransform(t);
+      else reportNonFinite(b);
       b.synced.take(o);
       continue;
     }
@@ -709,6 +791,9 @@ void PhysicsWorld::writeOutPlaces() {
                    [](const auto& x, const auto& y) { return x.first < y.first; });
   for (const auto& entry : writeOrder_) {
     BodyState& b = *entry.second;
+    const bool recovered = !simulable(*b.body);
+    if (recovered) recoverBody(b);
+    else b.lastFinite = b.body->getWorldTransform();
     const btTransform t =
         b.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -b.centerOfMass);
     GameObject& o = b.component->gameObject();
@@ -718,6 +803,7 @@ void PhysicsWorld::writeOutPlaces() {
     o.setPosition(fromBullet(t.getOrigin()));
     o.setRotation(fromBullet(t.getRotation()).normalized());
     b.synced.take(o);
+    if (recovered) b.stepped = false;  // a jump back, not a motion to draw
   }
   for (auto& v : vehicles_)
     if (v->acting) v->reportWheels();

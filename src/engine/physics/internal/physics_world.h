@@ -13,7 +13,10 @@
 //   5. bodies and characters write their new places to their objects, outer objects before
 //      those below them (so a body under a moving parent, a towed trolley, ends exactly at
 //      its body's place), wheels report their ground contact (wheel objects are placed once
-//      a frame, at its end);
+//      a frame, at its end); a body whose pose or velocity is no longer finite or has left
+//      the world's range (1e7 m, 1e7 m/s; or that Bullet gave up on) is said once and put
+//      back at its last sound pose, at rest, so that it never spreads to its object or to
+//      what touches it;
 //   6. collision entries, then trigger entries, stays and exits are delivered to the
 //      components of both objects, each through the fault boundary (see collider.h).
 // This header and the component sources are the only places that see Bullet.
@@ -127,6 +130,8 @@ struct BodyState {
   Vec3 stepFromPosition;                   // where its object stood before the last step, m
   Quat stepFromRotation;                   // and how it was turned
   bool stepped = false;                    // physics has moved it since it joined
+  btTransform lastFinite = btTransform::getIdentity();  // its last sound Bullet pose
+  bool reportedNonFinite = false;          // its state went wrong and that was said
 };
 
 /// An object that physics moved in the last fixed step and nothing has moved since, with
@@ -158,6 +163,7 @@ struct VehicleState {
   std::vector<VehicleWheel*> wheels;         // as built, by Bullet wheel index
   bool acting = false;                       // built on a chassis that physics moves
   bool reported = false;                     // its scene-data fault has been logged
+  bool reportedTuning = false;               // a non-finite drive from its tuning was said
 
   // Defined with the vehicle controller.
   void drive(float dt, float gravity);       // inputs to wheel forces, before the step
@@ -210,6 +216,9 @@ class PhysicsWorld final : public EngineSystem {
   void placeBody(BodyState& body);
   /// Applies the component's kinematic flag.
   void applyKinematic(BodyState& body);
+  /// The component's mass changed: the body takes it (and its vehicle is built for it again)
+  /// before the next step.
+  void massChanged(BodyState& body);
 
   // --- reading -----------------------------------------------------------------------------------
   [[nodiscard]] btDiscreteDynamicsWorld& bullet() noexcept { return *world_; }
@@ -251,6 +260,11 @@ class PhysicsWorld final : public EngineSystem {
   void purgePairs(const ColliderState& c);
   [[nodiscard]] BodyState* owningBody(const Collider& c) const;
   [[nodiscard]] ColliderState* colliderOf(const btCollisionObject* object, int part) const;
+
+  /// Says, once per body, that its state turned non-finite or left the world's range.
+  void reportNonFinite(BodyState& b);
+  /// Puts a body whose state went so back at its last sound pose, at rest.
+  void recoverBody(BodyState& b);
 
   void takeInMoves(float dt);
   void writeOutPlaces();
