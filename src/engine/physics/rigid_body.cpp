@@ -3,12 +3,12 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/internal/engine.h"
-#include "engine/physics/internal/physics_world.h"
-#include "engine/physics/character_controller.h"
 #include "engine/core/game_object.h"
+#include "engine/core/internal/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/internal/physics_world.h"
 
 namespace mh {
 namespace {
@@ -47,7 +47,8 @@ void RigidBody::describe(Describe<RigidBody>& d) {
     // Written so that NaN and infinity fail too.
     if (!usableMass(b.mass_)) return std::string("mass: expected ") + kMassRange;
     if (!(std::isfinite(b.drag_) && b.drag_ >= 0)) return "drag: expected 0 or more (1/s)";
-    if (!(std::isfinite(b.angularDrag_) && b.angularDrag_ >= 0)) return "angularDrag: expected 0 or more (1/s)";
+    if (!(std::isfinite(b.angularDrag_) && b.angularDrag_ >= 0))
+      return "angularDrag: expected 0 or more (1/s)";
     return "";
   });
 }
@@ -58,7 +59,8 @@ Vec3 RigidBody::velocity() const noexcept {
 
 void RigidBody::setVelocity(const Vec3& v) noexcept {
   if (!finite(v)) {
-    log::error("RigidBody on " + gameObject().path() + ": a velocity that is not finite is ignored");
+    log::error("RigidBody on " + gameObject().path() +
+               ": a velocity that is not finite is ignored");
     return;
   }
   if (state_ && state_->body) {
@@ -75,7 +77,8 @@ Vec3 RigidBody::angularVelocity() const noexcept {
 
 void RigidBody::setAngularVelocity(const Vec3& v) noexcept {
   if (!finite(v)) {
-    log::error("RigidBody on " + gameObject().path() + ": an angular velocity that is not finite is ignored");
+    log::error("RigidBody on " + gameObject().path() +
+               ": an angular velocity that is not finite is ignored");
     return;
   }
   if (state_ && state_->body) {

@@ -25,7 +25,8 @@ class PhysicsWorld;
 struct BodyState;
 }  // namespace engine
 
-template <class C> class Describe;
+template <class C>
+class Describe;
 
 class RigidBody final : public Component {
  public:
@@ -40,7 +41,8 @@ class RigidBody final : public Component {
   [[nodiscard]] Vec3 angularVelocity() const noexcept;
   void setAngularVelocity(const Vec3& velocity) noexcept;
 
-  // --- drag and mass -------------------------------------------------------------------------------
+  // --- drag and mass
+  // -------------------------------------------------------------------------------
   /// Drag, 1/s; 0 = none.
   [[nodiscard]] float drag() const noexcept { return drag_; }
   /// A negative or non-finite value is logged and leaves the drag unchanged.
@@ -52,11 +54,13 @@ class RigidBody final : public Component {
   void setMass(float kg);
   static constexpr float kMaxMass = 1e6f;  ///< kg; far above any vehicle, low enough for Bullet
 
-  // --- kinematic -----------------------------------------------------------------------------------
+  // --- kinematic
+  // -----------------------------------------------------------------------------------
   [[nodiscard]] bool isKinematic() const noexcept { return kinematic_; }
   void setKinematic(bool kinematic);
 
-  // --- placing -------------------------------------------------------------------------------------
+  // --- placing
+  // -------------------------------------------------------------------------------------
   /// Places the object and its body at once, and with them the bodies below it; velocities
   /// are kept unless one is given, which this body and those below it all take.
   void teleport(const Vec3& position, const Quat& rotation,
@@ -71,15 +75,15 @@ class RigidBody final : public Component {
   /// one that setMass would have refused.
   [[nodiscard]] float simulatedMass();
 
-  float mass_ = 1;            // kg; above 0, at most kMaxMass
-  float drag_ = 0;            // 1/s; 0 or more
-  float angularDrag_ = 0.05f; // 1/s, same model as drag, for spin
+  float mass_ = 1;             // kg; above 0, at most kMaxMass
+  float drag_ = 0;             // 1/s; 0 or more
+  float angularDrag_ = 0.05f;  // 1/s, same model as drag, for spin
   bool kinematic_ = false;
   bool useGravity_ = true;
-  Vec3 centerOfMass_;         // in the object's space, m; low for vehicles, so they stay upright
-  Vec3 velocity_;             // m/s while not in play (handed to the body when it is built)
-  Vec3 angularVelocity_;      // rad/s, likewise
-  bool reportedMass_ = false; // an unusable mass_ has been said
+  Vec3 centerOfMass_;          // in the object's space, m; low for vehicles, so they stay upright
+  Vec3 velocity_;              // m/s while not in play (handed to the body when it is built)
+  Vec3 angularVelocity_;       // rad/s, likewise
+  bool reportedMass_ = false;  // an unusable mass_ has been said
   engine::BodyState* state_ = nullptr;  // the physics world's side while in play
 };
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/game_object.h"
 #include "engine/core/internal/engine.h"
 #include "engine/core/internal/guard.h"
-#include "engine/physics/internal/physics_world.h"
-#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "engine/physics/internal/physics_world.h"
 
 namespace mh {
 namespace {
@@ -48,14 +48,21 @@ void VehicleController::describe(Describe<VehicleController>& d) {
       .field("wheels", &VehicleController::wheels_);
   d.check([](const VehicleController& v) -> std::string {
     // Written so that NaN and infinity fail too.
-    if (!(std::isfinite(v.engineTorque_) && v.engineTorque_ >= 0)) return "engineTorque: expected 0 or more";
-    if (!(std::isfinite(v.maxSpeed_) && v.maxSpeed_ >= 0)) return "maxSpeed: expected 0 km/h or more";
-    if (!(std::isfinite(v.maxReverseSpeed_) && v.maxReverseSpeed_ >= 0)) return "maxReverseSpeed: expected 0 km/h or more";
+    if (!(std::isfinite(v.engineTorque_) && v.engineTorque_ >= 0))
+      return "engineTorque: expected 0 or more";
+    if (!(std::isfinite(v.maxSpeed_) && v.maxSpeed_ >= 0))
+      return "maxSpeed: expected 0 km/h or more";
+    if (!(std::isfinite(v.maxReverseSpeed_) && v.maxReverseSpeed_ >= 0))
+      return "maxReverseSpeed: expected 0 km/h or more";
     if (!(std::isfinite(v.driveRatio_) && v.driveRatio_ > 0)) return "driveRatio: expected above 0";
-    if (!(std::isfinite(v.brakeTorque_) && v.brakeTorque_ >= 0)) return "brakeTorque: expected 0 or more";
-    if (!(v.maxSteerAngle_ >= 0 && v.maxSteerAngle_ <= 80)) return "maxSteerAngle: expected 0 to 80 degrees";
-    if (!(std::isfinite(v.steerSpeed_) && v.steerSpeed_ > 0)) return "steerSpeed: expected above 0 (full lock per second)";
-    if (!(std::isfinite(v.rollingResistance_) && v.rollingResistance_ >= 0)) return "rollingResistance: expected 0 or more";
+    if (!(std::isfinite(v.brakeTorque_) && v.brakeTorque_ >= 0))
+      return "brakeTorque: expected 0 or more";
+    if (!(v.maxSteerAngle_ >= 0 && v.maxSteerAngle_ <= 80))
+      return "maxSteerAngle: expected 0 to 80 degrees";
+    if (!(std::isfinite(v.steerSpeed_) && v.steerSpeed_ > 0))
+      return "steerSpeed: expected above 0 (full lock per second)";
+    if (!(std::isfinite(v.rollingResistance_) && v.rollingResistance_ >= 0))
+      return "rollingResistance: expected 0 or more";
     return "";
   });
 }
@@ -129,18 +136,24 @@ void VehicleState::drive(float dt, float gravity) {
   const float kmh = vc.forwardSpeed();
   const float steer = approach(vc.steerAngle_, in.steer * vc.maxSteerAngle_,
                                vc.steerSpeed_ * vc.maxSteerAngle_ * dt);
-  if (std::isfinite(steer)) vc.steerAngle_ = steer;
-  else unusable();
+  if (std::isfinite(steer))
+    vc.steerAngle_ = steer;
+  else
+    unusable();
 
   float push = 0;   // -1..1 of the engine's force; negative drives backwards
   float brake = 0;  // 0..1 of the brakes
   if (in.throttle > 0) {
-    if (kmh < -kStandstillKmh) brake = in.throttle;
-    else push = in.throttle;
+    if (kmh < -kStandstillKmh)
+      brake = in.throttle;
+    else
+      push = in.throttle;
   }
   if (in.brake > 0) {
-    if (kmh > kStandstillKmh) brake = std::max(brake, in.brake);
-    else if (in.throttle <= 0) push = -in.brake;
+    if (kmh > kStandstillKmh)
+      brake = std::max(brake, in.brake);
+    else if (in.throttle <= 0)
+      push = -in.brake;
   }
   if (!vc.engineRunning_) push = 0;
   if (push > 0) push *= fade(vc.maxSpeed_ - kmh);
@@ -157,7 +170,8 @@ void VehicleState::drive(float dt, float gravity) {
     // Bullet's brake is the largest impulse the wheel's grip may take off its roll per step.
     float brakeImpulse = w.brake ? brake * vc.brakeTorque_ / w.radius * dt : 0;
     if (push == 0 && brake == 0)
-      brakeImpulse = vc.rollingResistance_ * mass * gravity / static_cast<float>(wheels.size()) * dt;
+      brakeImpulse =
+          vc.rollingResistance_ * mass * gravity / static_cast<float>(wheels.size()) * dt;
     if (brakeImpulse > 0) force = 0;  // a wheel that brakes is not driven
     if (!std::isfinite(force) || !std::isfinite(brakeImpulse)) {
       unusable();

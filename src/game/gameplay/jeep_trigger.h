@@ -16,10 +16,10 @@
 // (a teleport) carries the trolley along, at the same place behind it. A hitch that no body
 // carries parents the trolley and lets it go, but nothing tows it (noted in the log).
 
-#include "engine/physics/collider.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/physics/collider.h"
 
 namespace mh {
 

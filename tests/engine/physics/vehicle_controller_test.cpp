@@ -1,5 +1,7 @@
 // Vehicles on Bullet: driving, the engine flag, the speed limit, braking, the control modes,
 // input sources, faults of the scene data, the tuned vehicles and the chase camera.
+#include "engine/physics/vehicle_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,11 +9,10 @@
 #include <memory>
 #include <string>
 
-#include "physics_scene.h"
 #include "engine/core/reflection.h"
-#include "engine/render/chase_camera.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/physics/vehicle_controller.h"
+#include "engine/render/chase_camera.h"
+#include "physics_scene.h"
 
 namespace mh {
 namespace {
@@ -28,7 +29,9 @@ json vehicle(const std::string& kind, const std::string& name, Vec3 at = {0, 0.0
 
 class VehicleTest : public ::testing::Test {
  protected:
-  void SetUp() override { test::loadObjects(engine, {test::flatGround(), vehicle("jeep", "Jeep")}); }
+  void SetUp() override {
+    test::loadObjects(engine, {test::flatGround(), vehicle("jeep", "Jeep")});
+  }
   void TearDown() override { controls::releaseAll(); }
   VehicleController& jeep() { return test::component<VehicleController>(engine, "Jeep"); }
   test::TestEngine engine;
@@ -93,7 +96,8 @@ TEST_F(VehicleTest, TheControlModeChoosesWhatSteers) {
   struct Case {
     controls::Mode mode;
     float steer;
-  } cases[] = {{controls::Mode::Buttons, -1}, {controls::Mode::Tilt, 1}, {controls::Mode::Wheel, 0.5f}};
+  } cases[] = {
+      {controls::Mode::Buttons, -1}, {controls::Mode::Tilt, 1}, {controls::Mode::Wheel, 0.5f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(controls::modeName(c.mode));
     controls::setMode(c.mode);
@@ -172,7 +176,8 @@ TEST(VehicleTuningFaults, TuningWrittenPastTheSettersNeverPoisonsTheChassis) {
     e.runSeconds(1);
     auto& v = test::component<VehicleController>(e, "Jeep");
     // Written as a tool writes a field, through reflection.
-    *static_cast<float*>(Registry::get().find("VehicleController")->field(c.field)->element(v, 0)) = c.value;
+    *static_cast<float*>(Registry::get().find("VehicleController")->field(c.field)->element(v, 0)) =
+        c.value;
     v.holdInputs({1, 0, 0.5f});
     e.runSeconds(1);
     v.holdInputs({0, 1, 0});
@@ -181,20 +186,25 @@ TEST(VehicleTuningFaults, TuningWrittenPastTheSettersNeverPoisonsTheChassis) {
     EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
     EXPECT_TRUE(std::isfinite(v.speed()));
     EXPECT_TRUE(std::isfinite(v.steerAngle()));
-    EXPECT_EQ(e.loggedError("tuning gives a drive force, brake or steering that is not a finite"), c.said);
-    EXPECT_FALSE(e.loggedError("no longer a finite number")) << "the chassis itself never went wrong";
+    EXPECT_EQ(e.loggedError("tuning gives a drive force, brake or steering that is not a finite"),
+              c.said);
+    EXPECT_FALSE(e.loggedError("no longer a finite number"))
+        << "the chassis itself never went wrong";
     EXPECT_LE(e.errors().size(), 1u) << testing::PrintToString(e.errors());
   }
 }
 
 TEST(VehicleFaults, NoWheelsOrNoBodyIsLoggedAndTheRestRuns) {
   test::TestEngine engine;
-  test::loadObjects(engine, {test::flatGround(),
-                             {{"name", "Cart"}, {"position", {0, 2, 0}},
-                              {"components", {{{"type", "RigidBody"}, {"mass", 100}},
-                                              {{"type", "BoxCollider"}},
-                                              {{"type", "VehicleController"}}}}},
-                             {{"name", "Sign"}, {"components", {{{"type", "VehicleController"}}}}}});
+  test::loadObjects(engine,
+                    {test::flatGround(),
+                     {{"name", "Cart"},
+                      {"position", {0, 2, 0}},
+                      {"components",
+                       {{{"type", "RigidBody"}, {"mass", 100}},
+                        {{"type", "BoxCollider"}},
+                        {{"type", "VehicleController"}}}}},
+                     {{"name", "Sign"}, {"components", {{{"type", "VehicleController"}}}}}});
   engine.runSeconds(1);
   EXPECT_TRUE(engine.loggedError("VehicleController on Cart: no wheels"));
   EXPECT_TRUE(engine.loggedError("VehicleController on Sign: no RigidBody"));
@@ -214,8 +224,10 @@ TEST(VehicleTuning, TheTunedVehiclesFeelDifferent) {
   for (const char* k : kinds) test::component<VehicleController>(engine, k).holdInputs({1, 0, 0});
   engine.runSeconds(4);
   float speed[4];
-  for (int i = 0; i < 4; ++i) speed[i] = test::component<VehicleController>(engine, kinds[i]).speed();
-  for (int i = 1; i < 4; ++i) EXPECT_LT(speed[i], speed[i - 1]) << kinds[i] << " is slower off the mark";
+  for (int i = 0; i < 4; ++i)
+    speed[i] = test::component<VehicleController>(engine, kinds[i]).speed();
+  for (int i = 1; i < 4; ++i)
+    EXPECT_LT(speed[i], speed[i - 1]) << kinds[i] << " is slower off the mark";
   EXPECT_GT(speed[3], 10.0f) << "but the six-wheeler still moves";
   for (const auto& w : test::component<VehicleController>(engine, "sixWheeler").wheels())
     EXPECT_TRUE(w->onGround()) << w->gameObject().name();

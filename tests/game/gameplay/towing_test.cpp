@@ -8,12 +8,12 @@
 #include <string>
 
 #include "engine/core/internal/engine.h"
+#include "engine/physics/hinge_joint.h"
 #include "engine/physics/internal/physics_world.h"
 #include "engine/physics/physics_scene.h"
-#include "game/gameplay/jeep_trigger.h"
-#include "engine/physics/hinge_joint.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"
+#include "game/gameplay/jeep_trigger.h"
 
 namespace mh {
 namespace {
@@ -41,7 +41,8 @@ float jointStrain(test::TestEngine& e) {
   auto* joint = dynamic_cast<btGeneric6DofConstraint*>(world.getConstraint(0));
   if (!joint) throw std::runtime_error("the hitch's joint is of an unknown kind");
   joint->calculateTransforms();
-  return (joint->getCalculatedTransformA().getOrigin() - joint->getCalculatedTransformB().getOrigin())
+  return (joint->getCalculatedTransformA().getOrigin() -
+          joint->getCalculatedTransformB().getOrigin())
       .length();
 }
 
@@ -105,7 +106,8 @@ TEST_F(HitchedTowing, TheVehicleTowsTheHitchedTrolleyAndItsObjectFollowsItsBody)
   drive.holdInputs({1, 0, 0});
   for (int frame = 0; frame < 20 * 60 && (jeep().position() - from).length() < 30; ++frame) {
     engine_->runFrames(1);
-    strayed = std::max(strayed, std::abs((trolley().position() - hitch().position()).length() - gap));
+    strayed =
+        std::max(strayed, std::abs((trolley().position() - hitch().position()).length() - gap));
     offBody = std::max(offBody, (trolley().position() - bodyPlace(engine_, body)).length());
   }
   ASSERT_GE((jeep().position() - from).length(), 30.0f) << "the jeep could not pull it";
@@ -120,10 +122,10 @@ TEST_F(HitchedTowing, TheVehicleTowsTheHitchedTrolleyAndItsObjectFollowsItsBody)
 // setting the object's place, which carries its subtree the same way.
 struct VehicleMove {
   std::string name;
-  Vec3 by;             // m, world
-  float turn;          // degrees about the vertical
-  float launch;        // m/s straight up given with the move; 0: velocity kept
-  bool byGameCode;     // set on the object rather than teleported
+  Vec3 by;          // m, world
+  float turn;       // degrees about the vertical
+  float launch;     // m/s straight up given with the move; 0: velocity kept
+  bool byGameCode;  // set on the object rather than teleported
   friend void PrintTo(const VehicleMove& m, std::ostream* os) { *os << m.name; }
 };
 
@@ -136,7 +138,9 @@ TEST_P(CarriedTrolley, MovingTheVehicleCarriesTheTrolleyAtItsPlaceBehindUnstrain
   auto& body = vehicle.requireComponent<RigidBody>();
   const auto& trolleyBody = trolley().requireComponent<RigidBody>();
   // Where the trolley stands in the vehicle's own space, and the joint's strain at rest.
-  auto behind = [&] { return vehicle.rotation().inverse() * (trolley().position() - vehicle.position()); };
+  auto behind = [&] {
+    return vehicle.rotation().inverse() * (trolley().position() - vehicle.position());
+  };
   const Vec3 offset = behind();
   const float restStrain = jointStrain(engine_);
   ASSERT_LT(restStrain, 0.02f);

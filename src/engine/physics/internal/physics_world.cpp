@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/internal/guard.h"
-#include "engine/physics/capsule_collider.h"
-#include "engine/physics/box_collider.h"
-#include "engine/physics/character_controller.h"
 #include "engine/core/game_object.h"
+#include "engine/core/internal/guard.h"
 #include "engine/core/log.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/terrain_collider.h"
 
 namespace mh::engine {
@@ -94,9 +94,12 @@ void buildShape(ColliderState& state) {
       const auto& cap = static_cast<CapsuleCollider&>(c);
       const btScalar r = cap.radius;
       const btScalar cylinder = std::max(btScalar(0), btScalar(cap.height) - 2 * r);
-      if (cap.direction == 0) state.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-      else if (cap.direction == 2) state.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
-      else state.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+      if (cap.direction == 0)
+        state.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+      else if (cap.direction == 2)
+        state.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+      else
+        state.shape = std::make_unique<btCapsuleShape>(r, cylinder);
       state.shapeFrame.setOrigin(toBullet(cap.center));
       break;
     }
@@ -107,8 +110,8 @@ void buildShape(ColliderState& state) {
       const std::vector<float>& h = state.heights;
       const float lo = *std::min_element(h.begin(), h.end());
       const float hi = std::max(*std::max_element(h.begin(), h.end()), lo + 0.01f);
-      auto shape = std::make_unique<btHeightfieldTerrainShape>(
-          terrain.samples(), terrain.samples(), h.data(), lo, hi, 1, false);
+      auto shape = std::make_unique<btHeightfieldTerrainShape>(terrain.samples(), terrain.samples(),
+                                                               h.data(), lo, hi, 1, false);
       const Vec2 spacing = terrain.spacing();
       shape->setLocalScaling(btVector3(spacing.x, 1, spacing.y));
       shape->buildAccelerator();
@@ -122,8 +125,8 @@ void buildShape(ColliderState& state) {
       const btScalar r = ch.radius;
       // Along z: Bullet's character mover starts with z as its up and turns its shape from
       // there to the up it is given (y), which stands this capsule upright.
-      state.shape = std::make_unique<btCapsuleShapeZ>(
-          r, std::max(btScalar(0), btScalar(ch.height) - 2 * r));
+      state.shape =
+          std::make_unique<btCapsuleShapeZ>(r, std::max(btScalar(0), btScalar(ch.height) - 2 * r));
       state.shapeFrame.setOrigin(btVector3(0, ch.height / 2, 0));
       break;
     }
@@ -191,7 +194,8 @@ PhysicsWorld::~PhysicsWorld() {
   for (auto& v : vehicles_) v->component->state_ = nullptr;
 }
 
-// --- membership -----------------------------------------------------------------------------------
+// --- membership
+// -----------------------------------------------------------------------------------
 
 void PhysicsWorld::add(RigidBody& rb) {
   if (rb.state_) return;
@@ -267,7 +271,8 @@ void PhysicsWorld::remove(HingeJoint& joint) {
   std::erase_if(joints_, [j](const auto& p) { return p.get() == j; });
 }
 
-// --- building -------------------------------------------------------------------------------------
+// --- building
+// -------------------------------------------------------------------------------------
 
 void PhysicsWorld::flush() {
   if (!dirty_) return;
@@ -350,8 +355,10 @@ void PhysicsWorld::assign(ColliderState& c) {
   detach(c);
   buildShape(c);
   c.body = want;
-  if (asPart) joinBody(c, *want);
-  else makeOwnObject(c);
+  if (asPart)
+    joinBody(c, *want);
+  else
+    makeOwnObject(c);
   c.assigned = true;
 }
 
@@ -382,7 +389,8 @@ void PhysicsWorld::detach(ColliderState& c) {
 
 void PhysicsWorld::joinBody(ColliderState& c, BodyState& b) {
   const btTransform frame = bodyFrame(b, worldTransform(b.component->gameObject()));
-  const btTransform local = frame.inverse() * worldTransform(c.component->gameObject()) * c.shapeFrame;
+  const btTransform local =
+      frame.inverse() * worldTransform(c.component->gameObject()) * c.shapeFrame;
   if (b.parts.empty()) b.compound->removeChildShape(b.standIn.get());
   b.compound->addChildShape(local, c.shape.get());
   refreshParts(b);
@@ -419,8 +427,9 @@ void PhysicsWorld::makeOwnObject(ColliderState& c) {
     ghost->setUserPointer(&c);
     ghost->setActivationState(DISABLE_DEACTIVATION);
     world_->addCollisionObject(ghost.get(), kCharacterGroup, kCharacterMask);
-    c.motor = std::make_unique<CharacterMotor>(ghost.get(), static_cast<btConvexShape*>(c.shape.get()),
-                                               std::max(0.0f, ch.stepHeight), btVector3(0, 1, 0));
+    c.motor =
+        std::make_unique<CharacterMotor>(ghost.get(), static_cast<btConvexShape*>(c.shape.get()),
+                                         std::max(0.0f, ch.stepHeight), btVector3(0, 1, 0));
     c.motor->setGravity(btVector3(0, -std::max(0.0f, finiteOr(ch.gravity, kGravity)), 0));
     c.motor->setMaxSlope(btRadians(std::clamp(ch.maxSlope, 0.0f, 89.0f)));
     world_->addAction(c.motor.get());
@@ -607,8 +616,10 @@ void PhysicsWorld::buildVehicle(VehicleState& v) {
   BodyState& b = *rb->state_;
   std::vector<VehicleWheel*> wheels;
   for (std::size_t i = 0; i < vc.wheels_.size(); ++i) {
-    if (VehicleWheel* w = vc.wheels_[i].get()) wheels.push_back(w);
-    else fault("wheels[" + std::to_string(i) + "] is an empty reference; that wheel is left out");
+    if (VehicleWheel* w = vc.wheels_[i].get())
+      wheels.push_back(w);
+    else
+      fault("wheels[" + std::to_string(i) + "] is an empty reference; that wheel is left out");
   }
   if (wheels.empty()) {
     fault("no wheels, so it cannot drive (it is a plain body)");
@@ -625,7 +636,8 @@ void PhysicsWorld::buildVehicle(VehicleState& v) {
   const btScalar mass = rb->simulatedMass();
   for (VehicleWheel* w : wheels) {
     const GameObject& wo = w->gameObject();
-    const btTransform parent = wo.parent() ? worldTransform(*wo.parent()) : btTransform::getIdentity();
+    const btTransform parent =
+        wo.parent() ? worldTransform(*wo.parent()) : btTransform::getIdentity();
     const btVector3 centre = parent * toBullet(w->restPosition());
     const btVector3 mount = chassis.inverse() * (centre + up * w->suspensionRestLength);
     btWheelInfo& info = v.vehicle->addWheel(mount, btVector3(0, -1, 0), btVector3(-1, 0, 0),
@@ -659,7 +671,8 @@ void PhysicsWorld::takeDownVehicle(VehicleState& v) {
   dirty_ = true;  // built again if its body comes back
 }
 
-// --- joints ----------------------------------------------------------------------------------------
+// --- joints
+// ----------------------------------------------------------------------------------------
 
 void PhysicsWorld::syncJoints() {
   auto inPlay = [](const RigidBody* rb) -> BodyState* {
@@ -712,7 +725,8 @@ void PhysicsWorld::takeDownJoint(JointState& j) {
   j.connected = nullptr;
 }
 
-// --- stepping ---------------------------------------------------------------------------------------
+// --- stepping
+// ---------------------------------------------------------------------------------------
 
 void PhysicsWorld::fixedStep(double dt) {
   // Nothing in play (the menus): nothing to build, step, place or report.
@@ -739,8 +753,10 @@ void PhysicsWorld::takeInMoves(float dt) {
       // Follows its object (and its parents) with the motion in between, so it pushes; an
       // object put nowhere (a non-finite place) leaves it where it was.
       const btTransform t = bodyFrame(b, worldTransform(o));
-      if (sound(t)) body.setWorldTransform(t);
-      else reportNonFinite(b);
+      if (sound(t))
+        body.setWorldTransform(t);
+      else
+        reportNonFinite(b);
       b.synced.take(o);
       continue;
     }
@@ -792,8 +808,10 @@ void PhysicsWorld::writeOutPlaces() {
   for (const auto& entry : writeOrder_) {
     BodyState& b = *entry.second;
     const bool recovered = !simulable(*b.body);
-    if (recovered) recoverBody(b);
-    else b.lastFinite = b.body->getWorldTransform();
+    if (recovered)
+      recoverBody(b);
+    else
+      b.lastFinite = b.body->getWorldTransform();
     const btTransform t =
         b.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -b.centerOfMass);
     GameObject& o = b.component->gameObject();
@@ -837,7 +855,8 @@ std::vector<btRaycastVehicle*> PhysicsWorld::drivingVehicles() const {
 }
 
 ColliderState* PhysicsWorld::colliderOf(const btCollisionObject* object, int part) const {
-  if (object->getUserIndex() == kColliderTag) return static_cast<ColliderState*>(object->getUserPointer());
+  if (object->getUserIndex() == kColliderTag)
+    return static_cast<ColliderState*>(object->getUserPointer());
   if (object->getUserIndex() != kBodyTag) return nullptr;
   const auto* b = static_cast<const BodyState*>(object->getUserPointer());
   if (part < 0 || static_cast<std::size_t>(part) >= b->parts.size()) return nullptr;
@@ -848,7 +867,9 @@ void PhysicsWorld::findContacts() {
   newOverlaps_.clear();
   newTouches_.clear();
   auto moving = [](const ColliderState* c) { return c->body || c->motor; };
-  auto physical = [](const ColliderState* c) { return c->body && !c->body->kinematic && c->part >= 0; };
+  auto physical = [](const ColliderState* c) {
+    return c->body && !c->body->kinematic && c->part >= 0;
+  };
   const int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -870,7 +891,8 @@ void PhysicsWorld::findContacts() {
   }
   auto settle = [](std::vector<Pair>& v) {
     std::sort(v.begin(), v.end());
-    v.erase(std::unique(v.begin(), v.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+    v.erase(std::unique(v.begin(), v.end(),
+                        [](const Pair& x, const Pair& y) { return x.key == y.key; }),
             v.end());
   };
   settle(newOverlaps_);
@@ -905,7 +927,8 @@ void PhysicsWorld::findContacts() {
 void PhysicsWorld::deliverEvents() {
   static constexpr const char* kNames[] = {"onCollisionEnter", "onTriggerEnter", "onTriggerStay",
                                            "onTriggerExit"};
-  auto deliver = [&](Event::Kind kind, const Handle<Collider>& self, const Handle<Collider>& other) {
+  auto deliver = [&](Event::Kind kind, const Handle<Collider>& self,
+                     const Handle<Collider>& other) {
     Collider* s = self.get();
     Collider* o = other.get();
     if (!s || !o) return;
@@ -923,10 +946,18 @@ void PhysicsWorld::deliverEvents() {
       if (!c || !c->isActiveAndEnabled()) continue;
       guarded(c, kNames[kind], [&] {
         switch (kind) {
-          case Event::CollisionEnter: c->onCollisionEnter(*o); break;
-          case Event::TriggerEnter: c->onTriggerEnter(*o); break;
-          case Event::TriggerStay: c->onTriggerStay(*o); break;
-          case Event::TriggerExit: c->onTriggerExit(*o); break;
+          case Event::CollisionEnter:
+            c->onCollisionEnter(*o);
+            break;
+          case Event::TriggerEnter:
+            c->onTriggerEnter(*o);
+            break;
+          case Event::TriggerStay:
+            c->onTriggerStay(*o);
+            break;
+          case Event::TriggerExit:
+            c->onTriggerExit(*o);
+            break;
         }
       });
     }

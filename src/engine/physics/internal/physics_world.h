@@ -21,10 +21,10 @@
 //      components of both objects, each through the fault boundary (see collider.h).
 // This header and the component sources are the only places that see Bullet.
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletDynamics/Character/btKinematicCharacterController.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
 #include <memory>
@@ -33,9 +33,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/internal/engine_system.h"
+#include "engine/core/math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/hinge_joint.h"
-#include "engine/core/math.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"
 
@@ -93,22 +93,22 @@ struct SyncedPose {
 
 struct ColliderState {
   Collider* component = nullptr;
-  std::uint32_t id = 0;             // joining order: events sort by it, the same every run
-  bool trigger = false;             // as it was when the collider joined
-  bool assigned = false;            // built as a part of a body or as an object of its own
+  std::uint32_t id = 0;   // joining order: events sort by it, the same every run
+  bool trigger = false;   // as it was when the collider joined
+  bool assigned = false;  // built as a part of a body or as an object of its own
   std::unique_ptr<btCollisionShape> shape;
-  btTransform shapeFrame;           // the shape in its object's space
-  std::vector<float> heights;       // terrain: the samples the shape reads, owned here
-  BodyState* body = nullptr;        // the body it is a part of, or moves with as a trigger
-  int part = -1;                    // child of the body's compound; -1: an object of its own
+  btTransform shapeFrame;      // the shape in its object's space
+  std::vector<float> heights;  // terrain: the samples the shape reads, owned here
+  BodyState* body = nullptr;   // the body it is a part of, or moves with as a trigger
+  int part = -1;               // child of the body's compound; -1: an object of its own
   std::unique_ptr<btCollisionObject> object;  // when it is an object of its own
   unsigned long long placedChain = ~0ull;     // transform versions of its object chain when placed
   // Characters only.
   std::unique_ptr<CharacterMotor> motor;
-  SyncedPose synced;                // its object's pose after the last step
-  bool walking = false;             // told to walk in this step
-  Vec3 stepFrom;                    // where its object stood before the last step, m
-  bool stepped = false;             // it has taken a step since it joined
+  SyncedPose synced;     // its object's pose after the last step
+  bool walking = false;  // told to walk in this step
+  Vec3 stepFrom;         // where its object stood before the last step, m
+  bool stepped = false;  // it has taken a step since it joined
 };
 
 struct BodyState {
@@ -117,21 +117,21 @@ struct BodyState {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btSphereShape> standIn;  // the compound's only child while it has no collider
   std::unique_ptr<btRigidBody> body;
-  std::vector<ColliderState*> parts;       // the colliders, by compound child index
-  btVector3 inertia{1, 1, 1};              // of the current shape at the component's mass
-  btVector3 centerOfMass{0, 0, 0};         // in the object's space, as built
-  SyncedPose synced;                       // its object's pose after the last step or placing
-  bool kinematic = false;                  // as applied
-  bool useGravity = true;                  // as applied
-  bool hollow = true;                      // in the world with no collider (collides with nothing)
-  bool shapeChanged = true;                // mass and inertia must be worked out again
+  std::vector<ColliderState*> parts;  // the colliders, by compound child index
+  btVector3 inertia{1, 1, 1};         // of the current shape at the component's mass
+  btVector3 centerOfMass{0, 0, 0};    // in the object's space, as built
+  SyncedPose synced;                  // its object's pose after the last step or placing
+  bool kinematic = false;             // as applied
+  bool useGravity = true;             // as applied
+  bool hollow = true;                 // in the world with no collider (collides with nothing)
+  bool shapeChanged = true;           // mass and inertia must be worked out again
   bool reportedHollow = false;
-  VehicleState* vehicle = nullptr;         // the vehicle built on it
-  Vec3 stepFromPosition;                   // where its object stood before the last step, m
-  Quat stepFromRotation;                   // and how it was turned
-  bool stepped = false;                    // physics has moved it since it joined
+  VehicleState* vehicle = nullptr;  // the vehicle built on it
+  Vec3 stepFromPosition;            // where its object stood before the last step, m
+  Quat stepFromRotation;            // and how it was turned
+  bool stepped = false;             // physics has moved it since it joined
   btTransform lastFinite = btTransform::getIdentity();  // its last sound Bullet pose
-  bool reportedNonFinite = false;          // its state went wrong and that was said
+  bool reportedNonFinite = false;                       // its state went wrong and that was said
 };
 
 /// An object that physics moved in the last fixed step and nothing has moved since, with
@@ -157,18 +157,18 @@ class WheelRaycaster final : public btVehicleRaycaster {
 
 struct VehicleState {
   VehicleController* component = nullptr;
-  BodyState* body = nullptr;                 // the chassis, while built
+  BodyState* body = nullptr;  // the chassis, while built
   std::unique_ptr<WheelRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
-  std::vector<VehicleWheel*> wheels;         // as built, by Bullet wheel index
-  bool acting = false;                       // built on a chassis that physics moves
-  bool reported = false;                     // its scene-data fault has been logged
-  bool reportedTuning = false;               // a non-finite drive from its tuning was said
+  std::vector<VehicleWheel*> wheels;  // as built, by Bullet wheel index
+  bool acting = false;                // built on a chassis that physics moves
+  bool reported = false;              // its scene-data fault has been logged
+  bool reportedTuning = false;        // a non-finite drive from its tuning was said
 
   // Defined with the vehicle controller.
-  void drive(float dt, float gravity);       // inputs to wheel forces, before the step
-  void reportWheels();                       // ground contact and suspension, after the step
-  void showWheels();                         // wheel objects to their places, once a frame
+  void drive(float dt, float gravity);  // inputs to wheel forces, before the step
+  void reportWheels();                  // ground contact and suspension, after the step
+  void showWheels();                    // wheel objects to their places, once a frame
 };
 
 struct JointState {
@@ -176,7 +176,7 @@ struct JointState {
   BodyState* own = nullptr;        // the body on the joint's object, while it holds
   BodyState* connected = nullptr;  // the connected body, while it holds
   std::unique_ptr<btUniversalConstraint> constraint;  // in the world while it holds
-  bool reported = false;           // its scene-data fault has been logged
+  bool reported = false;                              // its scene-data fault has been logged
 };
 
 // Defined with the character controller.
@@ -298,8 +298,8 @@ class PhysicsWorld final : public EngineSystem {
   // Bodies by depth in the object tree, for writing out places (rebuilt each step).
   std::vector<std::pair<int, BodyState*>> writeOrder_;
 
-  std::vector<Pair> overlaps_, touches_;          // at the end of the last step, sorted
-  std::vector<Pair> newOverlaps_, newTouches_;    // being found in this step
+  std::vector<Pair> overlaps_, touches_;        // at the end of the last step, sorted
+  std::vector<Pair> newOverlaps_, newTouches_;  // being found in this step
   struct Event {
     enum Kind { CollisionEnter, TriggerEnter, TriggerStay, TriggerExit } kind;
     Handle<Collider> a, b;
