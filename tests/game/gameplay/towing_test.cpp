@@ -187,6 +187,36 @@ INSTANTIATE_TEST_SUITE_P(
                     VehicleMove{"PlacedByGameCode", {100, 0, -40}, 45, 0, true}),
     [](const testing::TestParamInfo<VehicleMove>& info) { return info.param.name; });
 
+TEST_F(HitchedTowing, ATowingPairSentPastTheWorldsRangeComesBackTogetherAtRest) {
+  hitchUp();
+  GameObject& vehicle = jeep();
+  auto behind = [&] {
+    return vehicle.rotation().inverse() * (trolley().position() - vehicle.position());
+  };
+  const Vec3 offset = behind();
+  const Vec3 to = vehicle.position() + Vec3{50, 0, 0};
+  constexpr float kHuge = 3e38f;  // finite, but a second of it is not
+  physics::teleport(vehicle, to, vehicle.rotation(), Vec3{kHuge, kHuge, kHuge});
+  engine_->runFrames(30);
+
+  EXPECT_LT((vehicle.position() - to).length(), 0.1f) << "back where it was put, at rest";
+  EXPECT_LT((behind() - offset).length(), 0.05f) << "the trolley came back behind it";
+  EXPECT_LT(jointStrain(engine_), 0.02f);
+  EXPECT_LT(vehicle.requireComponent<RigidBody>().velocity().length(), 0.5f);
+  for (const char* wheel : {"FL", "FR", "RL", "RR"}) {
+    const GameObject* w = vehicle.findChild(wheel);
+    ASSERT_NE(w, nullptr) << wheel;
+    EXPECT_TRUE(std::isfinite(w->position().y) && std::isfinite(w->rotation().w)) << wheel;
+  }
+  // Each body is said once, and the pair drives on.
+  EXPECT_EQ(engine_.errors().size(), 2u) << testing::PrintToString(engine_.errors());
+  EXPECT_TRUE(engine_.loggedError("RigidBody on Jeep: its place, turn or velocity"));
+  auto& drive = vehicle.requireComponent<VehicleController>();
+  drive.holdInputs({1, 0, 0});
+  engine_.runSeconds(2);
+  EXPECT_GT(drive.speed(), 5.0f);
+}
+
 TEST_F(HitchedTowing, NothingIsTowedBeforeTheHitch) {
   const Vec3 waiting = trolley().position();
   auto& drive = jeep().requireComponent<VehicleController>();
