@@ -63,6 +63,8 @@ class GameObject final : public Tracked {
   [[nodiscard]] bool survivesLoads() const noexcept { return survivesLoads_; }
 
   // --- transform (world unless named local) ------------------------------------------------
+  // Moving or turning an object carries what hangs below it: children keep their local
+  // poses, and physics moves the bodies below along before its next step.
   [[nodiscard]] Vec3 position() const noexcept;
   void setPosition(const Vec3& world) noexcept;
   [[nodiscard]] Quat rotation() const noexcept;
@@ -76,7 +78,7 @@ class GameObject final : public Tracked {
   [[nodiscard]] Vec3 forward() const noexcept { return rotation() * Vec3{0, 0, 1}; }
   [[nodiscard]] Vec3 right() const noexcept { return rotation() * Vec3{1, 0, 0}; }
   [[nodiscard]] Vec3 up() const noexcept { return rotation() * Vec3{0, 1, 0}; }
-  /// Counts moves of this object's transform (not of its parents); bodies use it to see
+  /// Counts moves of this object's transform (not of its parents); colliders use it to see
   /// that game code placed the object.
   [[nodiscard]] unsigned transformVersion() const noexcept { return transformVersion_; }
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/describe.h"
+#include "engine/core/game_object.h"
 #include "engine/core/internal/engine.h"
 #include "engine/physics/internal/physics_world.h"
-#include "engine/render/animator.h"
-#include "engine/core/game_object.h"
-#include "engine/core/describe.h"
 #include "engine/physics/vehicle_input.h"
+#include "engine/render/animator.h"
 
 namespace mh {
 namespace {
@@ -29,10 +29,14 @@ void CharacterController::describe(Describe<CharacterController>& d) {
   d.check([](const CharacterController& c) -> std::string {
     // Written so that NaN and infinity fail too.
     if (!(std::isfinite(c.radius) && c.radius > 0)) return "radius: expected above 0 m";
-    if (!(std::isfinite(c.height) && c.height >= 2 * c.radius)) return "height: expected at least twice the radius";
-    if (!(std::isfinite(c.stepHeight) && c.stepHeight >= 0)) return "stepHeight: expected 0 m or more";
-    if (!(std::isfinite(c.walkSpeed) && c.walkSpeed >= 0)) return "walkSpeed: expected 0 m/s or more";
-    if (!(std::isfinite(c.turnSpeed) && c.turnSpeed >= 0)) return "turnSpeed: expected 0 degrees/s or more";
+    if (!(std::isfinite(c.height) && c.height >= 2 * c.radius))
+      return "height: expected at least twice the radius";
+    if (!(std::isfinite(c.stepHeight) && c.stepHeight >= 0))
+      return "stepHeight: expected 0 m or more";
+    if (!(std::isfinite(c.walkSpeed) && c.walkSpeed >= 0))
+      return "walkSpeed: expected 0 m/s or more";
+    if (!(std::isfinite(c.turnSpeed) && c.turnSpeed >= 0))
+      return "turnSpeed: expected 0 degrees/s or more";
     if (!(std::isfinite(c.gravity) && c.gravity >= 0)) return "gravity: expected 0 m/s^2 or more";
     if (!(c.maxSlope >= 0 && c.maxSlope <= 89)) return "maxSlope: expected 0 to 89 degrees";
     return "";
@@ -70,22 +74,24 @@ void stepCharacter(ColliderState& state, float dt) {
   auto& ch = static_cast<CharacterController&>(*state.component);
   GameObject& o = ch.gameObject();
   CharacterMotor& motor = *state.motor;
-  if (o.transformVersion() != state.syncedVersion) {
-    // Placed by game code: start there, from rest.
+  if (state.synced.movedFrom(o)) {
+    // Placed by game code, or carried by an object above it: start there, from rest.
     motor.place(toBullet(o.position()) + state.shapeFrame.getOrigin());
   }
-  motor.setGravity(btVector3(0, -(std::isfinite(ch.gravity) ? std::max(ch.gravity, 0.0f) : 0.0f), 0));
+  motor.setGravity(
+      btVector3(0, -(std::isfinite(ch.gravity) ? std::max(ch.gravity, 0.0f) : 0.0f), 0));
   const Vec2 move = ch.takeMove();
   const float turn = clampInput(move.x), forward = clampInput(move.y);
   if (std::abs(turn) > kStill && ch.turnSpeed > 0)
-    o.setRotation((Quat::angleAxis(turn * ch.turnSpeed * dt, {0, 1, 0}) * o.rotation()).normalized());
+    o.setRotation(
+        (Quat::angleAxis(turn * ch.turnSpeed * dt, {0, 1, 0}) * o.rotation()).normalized());
   Vec3 facing = o.forward();
   facing.y = 0;
   facing = facing.normalized();
   state.walking = std::abs(forward) > kStill && ch.walkSpeed > 0;
   const float stride = state.walking ? forward * ch.walkSpeed * dt : 0;
   motor.setWalkDirection(toBullet(facing * stride));
-  state.syncedVersion = o.transformVersion();
+  state.synced.take(o);
 }
 
 void placeCharacter(ColliderState& state) {
@@ -95,7 +101,7 @@ void placeCharacter(ColliderState& state) {
   state.stepFrom = o.position();
   state.stepped = true;
   o.setPosition(fromBullet(centre - state.shapeFrame.getOrigin()));
-  state.syncedVersion = o.transformVersion();
+  state.synced.take(o);
   ch.reportStep(state.walking, state.motor->onGround());
 }
 

@@ -1,18 +1,38 @@
 #include "engine/physics/rigid_body.h"
 
 #include <cmath>
+#include <vector>
 
-#include "engine/core/internal/engine.h"
-#include "engine/physics/internal/physics_world.h"
-#include "engine/physics/character_controller.h"
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/describe.h"
+#include "engine/core/game_object.h"
+#include "engine/core/internal/engine.h"
+#include "engine/core/log.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/internal/physics_world.h"
 
 namespace mh {
 namespace {
 bool finite(const Vec3& v) noexcept {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Written so that NaN fails too.
+bool usableMass(float kg) noexcept { return kg > 0 && kg <= RigidBody::kMaxMass; }
+// What a usable mass is, as kMaxMass says.
+constexpr const char* kMassRange =
+    "above 0 and at most 1000000 kg (a body physics must not move is kinematic)";
+
+// The bodies below `object` take this velocity: what it carries leaves with it.
+void setVelocityBelow(const GameObject& object, const Vec3& velocity) {
+  std::vector<const GameObject*> open{&object};
+  while (!open.empty()) {
+    const GameObject* o = open.back();
+    open.pop_back();
+    for (const auto& child : o->children()) {
+      if (auto* body = child->getComponent<RigidBody>()) body->setVelocity(velocity);
+      open.push_back(child.get());
+    }
+  }
 }
 }  // namespace
 
@@ -28,9 +48,10 @@ void RigidBody::describe(Describe<RigidBody>& d) {
       .property("velocity", &RigidBody::velocity);
   d.check([](const RigidBody& b) -> std::string {
     // Written so that NaN and infinity fail too.
-    if (!(std::isfinite(b.mass_) && b.mass_ > 0)) return "mass: expected a finite number above 0 kg (a body physics must not move is kinematic)";
+    if (!usableMass(b.mass_)) return std::string("mass: expected ") + kMassRange;
     if (!(std::isfinite(b.drag_) && b.drag_ >= 0)) return "drag: expected 0 or more (1/s)";
-    if (!(std::isfinite(b.angularDrag_) && b.angularDrag_ >= 0)) return "angularDrag: expected 0 or more (1/s)";
+    if (!(std::isfinite(b.angularDrag_) && b.angularDrag_ >= 0))
+      return "angularDrag: expected 0 or more (1/s)";
     return "";
   });
 }
@@ -41,7 +62,8 @@ Vec3 RigidBody::velocity() const noexcept {
 
 void RigidBody::setVelocity(const Vec3& v) noexcept {
   if (!finite(v)) {
-    log::error("RigidBody on " + gameObject().path() + ": a velocity that is not finite is ignored");
+    log::error("RigidBody on " + gameObject().path() +
+               ": a velocity that is not finite is ignored");
     return;
   }
   if (state_ && state_->body) {
@@ -58,7 +80,8 @@ Vec3 RigidBody::angularVelocity() const noexcept {
 
 void RigidBody::setAngularVelocity(const Vec3& v) noexcept {
   if (!finite(v)) {
-    log::error("RigidBody on " + gameObject().path() + ": an angular velocity that is not finite is ignored");
+    log::error("RigidBody on " + gameObject().path() +
+               ": an angular velocity that is not finite is ignored");
     return;
   }
   if (state_ && state_->body) {
@@ -77,6 +100,26 @@ void RigidBody::setDrag(float drag) {
   drag_ = drag;
 }
 
+void RigidBody::setMass(float kg) {
+  if (!usableMass(kg)) {
+    log::error("RigidBody on " + gameObject().path() + ": mass " + std::to_string(kg) +
+               " kg rejected, expected " + kMassRange + "; it stays " + std::to_string(mass_));
+    return;
+  }
+  mass_ = kg;
+  if (state_ && state_->body) engine::Engine::current().physics().massChanged(*state_);
+}
+
+float RigidBody::simulatedMass() {
+  if (usableMass(mass_)) return mass_;
+  if (!reportedMass_) {
+    reportedMass_ = true;
+    log::error("RigidBody on " + gameObject().path() + ": mass " + std::to_string(mass_) +
+               " kg cannot be simulated, expected " + kMassRange + "; physics uses 1 kg");
+  }
+  return 1;
+}
+
 void RigidBody::setKinematic(bool kinematic) {
   kinematic_ = kinematic;
   if (state_ && state_->body) engine::Engine::current().physics().applyKinematic(*state_);
@@ -87,7 +130,10 @@ void RigidBody::teleport(const Vec3& position, const Quat& rotation, std::option
   o.setPosition(position);
   o.setRotation(rotation.normalized());
   if (state_ && state_->body) engine::Engine::current().physics().placeBody(*state_);
-  if (velocity) setVelocity(*velocity);
+  if (velocity) {
+    setVelocity(*velocity);
+    setVelocityBelow(o, *velocity);
+  }
 }
 
 void RigidBody::onEnable() { engine::Engine::current().physics().add(*this); }
@@ -104,6 +150,7 @@ void teleport(GameObject& object, const Vec3& position, const Quat& rotation,
   } else {
     object.setPosition(position);
     object.setRotation(rotation.normalized());
+    if (velocity) setVelocityBelow(object, *velocity);
   }
 }
 }  // namespace physics

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/describe.h"
+#include "engine/core/game_object.h"
 #include "engine/core/internal/engine.h"
 #include "engine/core/internal/guard.h"
-#include "engine/physics/internal/physics_world.h"
-#include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/describe.h"
+#include "engine/physics/internal/physics_world.h"
 
 namespace mh {
 namespace {
@@ -24,6 +24,13 @@ float approach(float from, float to, float maxStep) noexcept {
 
 const RigidBody* chassisOf(const VehicleController& v) noexcept {
   return v.gameObject().getComponent<RigidBody>();
+}
+
+// The fraction of the drive force left `margin` km/h below a speed limit: none at or past it
+// (and none when the margin is not a number), all of it from kFadeKmh below.
+float fade(float margin) noexcept {
+  const float f = margin / kFadeKmh;
+  return f > 0 ? std::min(f, 1.0f) : 0;
 }
 
 }  // namespace
@@ -45,14 +52,21 @@ void VehicleController::describe(Describe<VehicleController>& d) {
       .property("speed", &VehicleController::speed);
   d.check([](const VehicleController& v) -> std::string {
     // Written so that NaN and infinity fail too.
-    if (!(std::isfinite(v.engineTorque_) && v.engineTorque_ >= 0)) return "engineTorque: expected 0 or more";
-    if (!(std::isfinite(v.maxSpeed_) && v.maxSpeed_ >= 0)) return "maxSpeed: expected 0 km/h or more";
-    if (!(std::isfinite(v.maxReverseSpeed_) && v.maxReverseSpeed_ >= 0)) return "maxReverseSpeed: expected 0 km/h or more";
+    if (!(std::isfinite(v.engineTorque_) && v.engineTorque_ >= 0))
+      return "engineTorque: expected 0 or more";
+    if (!(std::isfinite(v.maxSpeed_) && v.maxSpeed_ >= 0))
+      return "maxSpeed: expected 0 km/h or more";
+    if (!(std::isfinite(v.maxReverseSpeed_) && v.maxReverseSpeed_ >= 0))
+      return "maxReverseSpeed: expected 0 km/h or more";
     if (!(std::isfinite(v.driveRatio_) && v.driveRatio_ > 0)) return "driveRatio: expected above 0";
-    if (!(std::isfinite(v.brakeTorque_) && v.brakeTorque_ >= 0)) return "brakeTorque: expected 0 or more";
-    if (!(v.maxSteerAngle_ >= 0 && v.maxSteerAngle_ <= 80)) return "maxSteerAngle: expected 0 to 80 degrees";
-    if (!(std::isfinite(v.steerSpeed_) && v.steerSpeed_ > 0)) return "steerSpeed: expected above 0 (full lock per second)";
-    if (!(std::isfinite(v.rollingResistance_) && v.rollingResistance_ >= 0)) return "rollingResistance: expected 0 or more";
+    if (!(std::isfinite(v.brakeTorque_) && v.brakeTorque_ >= 0))
+      return "brakeTorque: expected 0 or more";
+    if (!(v.maxSteerAngle_ >= 0 && v.maxSteerAngle_ <= 80))
+      return "maxSteerAngle: expected 0 to 80 degrees";
+    if (!(std::isfinite(v.steerSpeed_) && v.steerSpeed_ > 0))
+      return "steerSpeed: expected above 0 (full lock per second)";
+    if (!(std::isfinite(v.rollingResistance_) && v.rollingResistance_ >= 0))
+      return "rollingResistance: expected 0 or more";
     return "";
   });
 }
@@ -114,23 +128,40 @@ void VehicleState::drive(float dt, float gravity) {
   guarded(&vc, "vehicle input", [&] { in = vc.currentInput(); });
   vc.lastInput_ = in;
 
+  // A tool may write tuning values past the setters' checks: what they make non-finite is
+  // left out (and said once), never handed to Bullet, where it would poison the chassis.
+  auto unusable = [&] {
+    if (reportedTuning) return;
+    reportedTuning = true;
+    log::error("VehicleController on " + vc.gameObject().path() +
+               ": its tuning gives a drive force, brake or steering that is not a finite "
+               "number; that part is left out until the tuning is sound");
+  };
   const float kmh = vc.forwardSpeed();
-  vc.steerAngle_ = approach(vc.steerAngle_, in.steer * vc.maxSteerAngle_,
-                            vc.steerSpeed_ * vc.maxSteerAngle_ * dt);
+  const float steer = approach(vc.steerAngle_, in.steer * vc.maxSteerAngle_,
+                               vc.steerSpeed_ * vc.maxSteerAngle_ * dt);
+  if (std::isfinite(steer))
+    vc.steerAngle_ = steer;
+  else
+    unusable();
 
   float push = 0;   // -1..1 of the engine's force; negative drives backwards
   float brake = 0;  // 0..1 of the brakes
   if (in.throttle > 0) {
-    if (kmh < -kStandstillKmh) brake = in.throttle;
-    else push = in.throttle;
+    if (kmh < -kStandstillKmh)
+      brake = in.throttle;
+    else
+      push = in.throttle;
   }
   if (in.brake > 0) {
-    if (kmh > kStandstillKmh) brake = std::max(brake, in.brake);
-    else if (in.throttle <= 0) push = -in.brake;
+    if (kmh > kStandstillKmh)
+      brake = std::max(brake, in.brake);
+    else if (in.throttle <= 0)
+      push = -in.brake;
   }
   if (!vc.engineRunning_) push = 0;
-  if (push > 0) push *= std::clamp((vc.maxSpeed_ - kmh) / kFadeKmh, 0.0f, 1.0f);
-  if (push < 0) push *= std::clamp((vc.maxReverseSpeed_ + kmh) / kFadeKmh, 0.0f, 1.0f);
+  if (push > 0) push *= fade(vc.maxSpeed_ - kmh);
+  if (push < 0) push *= fade(vc.maxReverseSpeed_ + kmh);
 
   const btScalar mass = btScalar(1) / body->body->getInvMass();
   int driven = 0;
@@ -143,8 +174,13 @@ void VehicleState::drive(float dt, float gravity) {
     // Bullet's brake is the largest impulse the wheel's grip may take off its roll per step.
     float brakeImpulse = w.brake ? brake * vc.brakeTorque_ / w.radius * dt : 0;
     if (push == 0 && brake == 0)
-      brakeImpulse = vc.rollingResistance_ * mass * gravity / static_cast<float>(wheels.size()) * dt;
+      brakeImpulse =
+          vc.rollingResistance_ * mass * gravity / static_cast<float>(wheels.size()) * dt;
     if (brakeImpulse > 0) force = 0;  // a wheel that brakes is not driven
+    if (!std::isfinite(force) || !std::isfinite(brakeImpulse)) {
+      unusable();
+      force = brakeImpulse = 0;
+    }
     vehicle->applyEngineForce(force, i);
     vehicle->setBrake(brakeImpulse, i);
     vehicle->setSteeringValue(w.steer ? steerRad : 0, i);

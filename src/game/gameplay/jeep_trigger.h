@@ -12,13 +12,14 @@
 // trolley (its own, when the scene gives it one, else one added with the pivot at this
 // object, turning about the vertical). The trolley hangs below this object in the tree, yet
 // its body, not its parent, decides where it is: physics writes the body's place to it after
-// every fixed step, once the vehicle's own place is written. A hitch that no body carries
-// parents the trolley and lets it go, but nothing tows it (noted in the log).
+// every fixed step, once the vehicle's own place is written. Placing the vehicle elsewhere
+// (a teleport) carries the trolley along, at the same place behind it. A hitch that no body
+// carries parents the trolley and lets it go, but nothing tows it (noted in the log).
 
-#include "engine/physics/collider.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/physics/collider.h"
 
 namespace mh {
 

@@ -1,21 +1,24 @@
 // The physics world: triggers, collisions, drag, kinematic bodies, repeatability, and the
 // scene validator's view of physics values.
+#include "engine/physics/internal/physics_world.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
-#include "engine/core/internal/engine.h"
-#include "engine/physics/internal/physics_world.h"
-#include "engine/scene/internal/scene_loader.h"
-#include "physics_scene.h"
-#include "engine/physics/box_collider.h"
 #include "engine/core/describe.h"
+#include "engine/core/internal/engine.h"
+#include "engine/core/time.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/terrain_collider.h"
-#include "engine/core/time.h"
 #include "engine/physics/vehicle_controller.h"
+#include "engine/scene/internal/scene_loader.h"
+#include "physics_scene.h"
 
 namespace mh {
 namespace {
@@ -61,8 +64,9 @@ class PhysicsProbe final : public Component {
 const test::TestType<PhysicsProbe> kPhysicsProbeType("PhysicsProbe");
 
 json box(const std::string& name, Vec3 at, Vec3 size, bool trigger, json extra = json::array()) {
-  json components = {{{"type", "BoxCollider"}, {"size", {size.x, size.y, size.z}}, {"isTrigger", trigger}},
-                     {{"type", "PhysicsProbe"}}};
+  json components = {
+      {{"type", "BoxCollider"}, {"size", {size.x, size.y, size.z}}, {"isTrigger", trigger}},
+      {{"type", "PhysicsProbe"}}};
   for (const auto& c : extra) components.push_back(c);
   return {{"name", name}, {"position", {at.x, at.y, at.z}}, {"components", components}};
 }
@@ -76,8 +80,31 @@ json body(json extra = json::object()) {
 class PhysicsWorldTest : public ::testing::Test {
  protected:
   test::TestEngine engine;
-  PhysicsProbe& probe(const std::string& path) { return test::component<PhysicsProbe>(engine, path); }
+  PhysicsProbe& probe(const std::string& path) {
+    return test::component<PhysicsProbe>(engine, path);
+  }
 };
+
+// The Bullet body of a component in play.
+const btRigidBody& bulletBody(test::TestEngine& e, const RigidBody& rb) {
+  const auto& objects = e->physics().bullet().getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    const auto* b = static_cast<const engine::BodyState*>(objects[i]->getUserPointer());
+    if (objects[i]->getInternalType() == btCollisionObject::CO_RIGID_BODY && b &&
+        b->component == &rb)
+      return *btRigidBody::upcast(objects[i]);
+  }
+  throw std::runtime_error("the body is not in the physics world");
+}
+
+// Writes a float field as a tool does, through reflection, past the component's setters.
+void writeField(Component& c, const char* type, const char* field, float value) {
+  *static_cast<float*>(Registry::get().find(type)->field(field)->write(c, 0)) = value;
+}
+
+bool finite(const Vec3& v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 TEST_F(PhysicsWorldTest, BodyFallingThroughATriggerGetsOneEntryAStayPerStepAndOneExit) {
   test::loadObjects(engine, {box("Zone", {0, 5, 0}, {4, 2, 4}, true),
@@ -112,8 +139,9 @@ TEST_F(PhysicsWorldTest, BodyFallingThroughATriggerGetsOneEntryAStayPerStepAndOn
 
 TEST_F(PhysicsWorldTest, DisabledColliderStopsReportingAndReportsAnewWhenEnabled) {
   // A kinematic crate rests inside the trigger: the overlap lasts until something changes.
-  test::loadObjects(engine, {box("Zone", {0, 0, 0}, {4, 4, 4}, true),
-                             box("Crate", {0, 0, 0}, {1, 1, 1}, false, {body({{"kinematic", true}})})});
+  test::loadObjects(engine,
+                    {box("Zone", {0, 0, 0}, {4, 4, 4}, true),
+                     box("Crate", {0, 0, 0}, {1, 1, 1}, false, {body({{"kinematic", true}})})});
   engine->runFrames(5);
   PhysicsProbe& zone = probe("Zone");
   ASSERT_EQ(zone.count("enter"), 1);
@@ -139,9 +167,12 @@ TEST_F(PhysicsWorldTest, DisabledColliderStopsReportingAndReportsAnewWhenEnabled
 
 TEST_F(PhysicsWorldTest, EachColliderOfABodyEntersOnItsOwnAndTheBodyHearsItsParts) {
   // Two boxes below one body (as two colliders of a vehicle) fall into one trigger.
-  json crate = {{"name", "Crate"}, {"position", {0, 10, 0}},
-                {"components", {body(), {{"type", "PhysicsProbe"}}}},
-                {"children", {box("Left", {-1, 0, 0}, {1, 1, 1}, false), box("Right", {1, 0, 0}, {1, 1, 1}, false)}}};
+  json crate = {
+      {"name", "Crate"},
+      {"position", {0, 10, 0}},
+      {"components", {body(), {{"type", "PhysicsProbe"}}}},
+      {"children",
+       {box("Left", {-1, 0, 0}, {1, 1, 1}, false), box("Right", {1, 0, 0}, {1, 1, 1}, false)}}};
   test::loadObjects(engine, {box("Zone", {0, 4, 0}, {6, 2, 6}, true), crate});
   engine->runFrames(120);
   const PhysicsProbe& zone = probe("Zone");
@@ -163,8 +194,9 @@ TEST_F(PhysicsWorldTest, SolidContactReportsOneCollisionEntry) {
 }
 
 TEST_F(PhysicsWorldTest, KinematicBodyStaysPutUnderGravityAndContactsAndFollowsItsObject) {
-  test::loadObjects(engine, {box("Shelf", {0, 5, 0}, {3, 0.5f, 3}, false, {body({{"kinematic", true}})}),
-                             box("Crate", {0, 8, 0}, {1, 1, 1}, false, {body({{"mass", 500}})})});
+  test::loadObjects(engine,
+                    {box("Shelf", {0, 5, 0}, {3, 0.5f, 3}, false, {body({{"kinematic", true}})}),
+                     box("Crate", {0, 8, 0}, {1, 1, 1}, false, {body({{"mass", 500}})})});
   GameObject& shelf = object(engine, "Shelf");
   engine->runFrames(180);
   EXPECT_EQ(shelf.position(), (Vec3{0, 5, 0}));
@@ -206,7 +238,8 @@ TEST_F(PhysicsWorldTest, EveryDragValueSlowsABodyByItsOwnFactor) {
 }
 
 TEST_F(PhysicsWorldTest, TeleportMovesTheBodyAtOnceWithTheGivenVelocity) {
-  test::loadObjects(engine, {box("Crate", {0, 0, 0}, {1, 1, 1}, false, {body({{"useGravity", false}})})});
+  test::loadObjects(engine,
+                    {box("Crate", {0, 0, 0}, {1, 1, 1}, false, {body({{"useGravity", false}})})});
   ASSERT_TRUE(engine.errors().empty()) << ::testing::PrintToString(engine.errors());
   engine->runFrame();
   GameObject& crate = object(engine, "Crate");
@@ -226,10 +259,13 @@ TEST_F(PhysicsWorldTest, TeleportMovesTheBodyAtOnceWithTheGivenVelocity) {
 
 TEST_F(PhysicsWorldTest, AFaultInOneHandlerLeavesTheOtherHandlersRunning) {
   struct Thrower final : Component {
-    void onTriggerEnter(Collider&) override { throw SceneFault("field cubes: slot 12 outside an array of 3"); }
+    void onTriggerEnter(Collider&) override {
+      throw SceneFault("field cubes: slot 12 outside an array of 3");
+    }
   };
-  test::loadObjects(engine, {box("Zone", {0, 0, 0}, {4, 4, 4}, true),
-                             box("Crate", {0, 0, 0}, {1, 1, 1}, false, {body({{"kinematic", true}})})});
+  test::loadObjects(engine,
+                    {box("Zone", {0, 0, 0}, {4, 4, 4}, true),
+                     box("Crate", {0, 0, 0}, {1, 1, 1}, false, {body({{"kinematic", true}})})});
   object(engine, "Zone").attach(std::make_unique<Thrower>());
   engine->runFrames(3);
   EXPECT_EQ(probe("Zone").count("enter"), 1);
@@ -249,10 +285,11 @@ TEST_F(PhysicsWorldTest, BodyWithoutColliderIsAFaultOfTheSceneNotACrash) {
 TEST(PhysicsRepeatability, TheSameRunTwiceGivesTheSamePositions) {
   auto run = [] {
     test::TestEngine e;
-    std::vector<json> objects = {test::flatGround(),
-                                 {{"name", "Car"}, {"template", "jeep"}, {"position", {0, 0.2, 0}}}};
+    std::vector<json> objects = {
+        test::flatGround(), {{"name", "Car"}, {"template", "jeep"}, {"position", {0, 0.2, 0}}}};
     for (int i = 0; i < 8; ++i)
-      objects.push_back(box("Crate" + std::to_string(i), {0.3f * i, 3.0f + 1.2f * i, 8}, {1, 1, 1}, false, {body()}));
+      objects.push_back(box("Crate" + std::to_string(i), {0.3f * i, 3.0f + 1.2f * i, 8}, {1, 1, 1},
+                            false, {body()}));
     test::loadObjects(e, objects);
     test::component<VehicleController>(e, "Car").holdInputs({1, 0, 0.4f});
     e->runFrames(240);
@@ -273,8 +310,9 @@ TEST(PhysicsValidation, ImpossibleDesignerValuesAreRejectedWithTheFieldNamed) {
     json component;
     const char* expected;
   } cases[] = {
-      {{{"type", "RigidBody"}, {"mass", -1}}, "mass: expected a finite number above 0"},
-      {{{"type", "RigidBody"}, {"mass", 0}}, "mass: expected a finite number above 0"},
+      {{{"type", "RigidBody"}, {"mass", -1}}, "mass: expected above 0 and at most 1000000 kg"},
+      {{{"type", "RigidBody"}, {"mass", 0}}, "mass: expected above 0 and at most 1000000 kg"},
+      {{{"type", "RigidBody"}, {"mass", 2e6}}, "mass: expected above 0 and at most 1000000 kg"},
       {{{"type", "RigidBody"}, {"drag", -0.5}}, "drag: expected 0 or more"},
       {{{"type", "BoxCollider"}, {"size", {0, 1, 1}}}, "size: expected each"},
       {{{"type", "BoxCollider"}, {"size", {1, -2, 1}}}, "size: expected each"},
@@ -283,19 +321,22 @@ TEST(PhysicsValidation, ImpossibleDesignerValuesAreRejectedWithTheFieldNamed) {
       {{{"type", "TerrainCollider"}, {"pads", {{0, 0, 0}}}}, "pads[0]: expected a radius"},
       {{{"type", "VehicleWheel"}, {"radius", 0}}, "radius: expected above 0"},
       {{{"type", "VehicleController"}, {"maxSpeed", -10}}, "maxSpeed: expected 0 km/h or more"},
-      {{{"type", "CharacterController"}, {"radius", 0.5}, {"height", 0.6}}, "height: expected at least twice"},
+      {{{"type", "CharacterController"}, {"radius", 0.5}, {"height", 0.6}},
+       "height: expected at least twice"},
       {{{"type", "PathFollower"}, {"speed", -1}}, "speed: expected 0 m/s or more"},
-      {{{"type", "KeyframeAnimation"}, {"times", {0, 2, 1}}, {"positions", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}}},
+      {{{"type", "KeyframeAnimation"},
+        {"times", {0, 2, 1}},
+        {"positions", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}}},
        "times[2]: expected later"},
-      {{{"type", "KeyframeAnimation"}, {"times", {0, 1}}, {"positions", {{0, 0, 0}}}}, "positions: expected one per time"},
+      {{{"type", "KeyframeAnimation"}, {"times", {0, 1}}, {"positions", {{0, 0, 0}}}},
+       "positions: expected one per time"},
       // JSON has no NaN; a number too large for a float is how a non-finite value arrives.
-      {{{"type", "RigidBody"}, {"mass", 1e39}}, "mass: expected a finite number above 0"},
+      {{{"type", "RigidBody"}, {"mass", 1e39}}, "mass: expected above 0 and at most 1000000 kg"},
       {{{"type", "BoxCollider"}, {"size", {1, 1e39, 1}}}, "size: expected a list of 3 numbers"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.component.dump());
-    json doc = {{"name", "Bad"},
-                {"objects", {{{"name", "Thing"}, {"components", {c.component}}}}}};
+    json doc = {{"name", "Bad"}, {"objects", {{{"name", "Thing"}, {"components", {c.component}}}}}};
     std::string error;
     EXPECT_FALSE(engine::readSceneJson(doc, "bad.json", error).has_value());
     EXPECT_NE(error.find(c.expected), std::string::npos) << error;
@@ -314,11 +355,118 @@ TEST_F(PhysicsWorldTest, BadValuesFromGameCodeAreLoggedAndChangeNothing) {
   EXPECT_EQ(engine.errors().size(), 3u);
 }
 
+TEST(PhysicsNonFinite, ABodyWhoseStateTurnsNonFiniteGoesBackToItsLastFinitePlaceAtRest) {
+  constexpr float kHuge = 3e38f;  // finite, but its square is not
+  const float nan = std::nanf("");
+  struct Case {
+    const char* name;
+    std::function<void(GameObject&, RigidBody&)> spoil;
+    Vec3 expected;  // where the crate is put back
+  } cases[] = {
+      {"teleported with a huge velocity",
+       [&](GameObject& o, RigidBody&) {
+         physics::teleport(o, {3, 4, 0}, Quat{}, Vec3{kHuge, kHuge, kHuge});
+       },
+       {3, 4, 0}},
+      {"given a huge velocity",
+       [&](GameObject&, RigidBody& rb) {
+         rb.setVelocity({kHuge, 0, kHuge});
+       },
+       {0, 2, 0}},
+      {"given a huge spin",
+       [&](GameObject&, RigidBody& rb) {
+         rb.setAngularVelocity({kHuge, kHuge, 0});
+       },
+       {0, 2, 0}},
+      {"placed nowhere by game code",
+       [&](GameObject& o, RigidBody&) {
+         o.setPosition({nan, 1, 0});
+       },
+       {0, 2, 0}},
+      {"turned by nothing",
+       [&](GameObject& o, RigidBody&) {
+         o.setRotation({nan, 0, 0, nan});
+       },
+       {0, 2, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TestEngine e;
+    // Weightless, so that its place at rest stays where it was put.
+    test::loadObjects(e,
+                      {box("Crate", {0, 2, 0}, {1, 1, 1}, false, {body({{"useGravity", false}})}),
+                       box("Floor", {0, -1, 0}, {20, 1, 20}, false)});
+    e->runFrames(2);
+    GameObject& crate = object(e, "Crate");
+    auto& rb = crate.requireComponent<RigidBody>();
+    c.spoil(crate, rb);
+    e->runFrames(3);
+    EXPECT_LT((crate.position() - c.expected).length(), 1e-3f)
+        << testing::PrintToString(crate.position());
+    EXPECT_TRUE(std::isfinite(crate.rotation().w));
+    EXPECT_EQ(rb.velocity(), Vec3{});
+    EXPECT_EQ(rb.angularVelocity(), Vec3{});
+    ASSERT_EQ(e.errors().size(), 1u) << testing::PrintToString(e.errors());
+    EXPECT_TRUE(e.loggedError(
+        "RigidBody on Crate: its place, turn or velocity is no longer a finite number"));
+
+    // It is simulated again: a teleport moves it on, and it is said only once.
+    physics::teleport(crate, {-5, 3, 1}, Quat{}, Vec3{6, 0, 0});
+    e->runFrame();
+    EXPECT_NEAR(crate.position().x, -5 + 6.0 / 60, 1e-4);
+    EXPECT_EQ(rb.velocity(), (Vec3{6, 0, 0}));
+    c.spoil(crate, rb);
+    e->runFrames(2);
+    EXPECT_TRUE(finite(crate.position()));
+    EXPECT_EQ(e.errors().size(), 1u);
+  }
+}
+
+TEST_F(PhysicsWorldTest, AMassPhysicsCannotSimulateIsRefusedOrReplacedAndSaid) {
+  test::loadObjects(engine, {box("Crate", {0, 2, 0}, {1, 1, 1}, false, {body({{"mass", 10}})}),
+                             box("Floor", {0, -1, 0}, {20, 1, 20}, false)});
+  engine->runFrame();
+  auto& rb = test::component<RigidBody>(engine, "Crate");
+  const float inf = std::numeric_limits<float>::infinity();
+  for (float kg : {-1.0f, 0.0f, inf, std::nanf(""), 2e6f}) {
+    SCOPED_TRACE(kg);
+    const std::size_t before = engine.errors().size();
+    rb.setMass(kg);
+    EXPECT_EQ(rb.mass(), 10);
+    ASSERT_EQ(engine.errors().size(), before + 1);
+    EXPECT_NE(engine.errors().back().find("RigidBody on Crate: mass"), std::string::npos);
+  }
+  rb.setMass(50);
+  engine->runFrame();
+  EXPECT_FLOAT_EQ(bulletBody(engine, rb).getInvMass(), 1.0f / 50) << "a sound mass takes effect";
+
+  // Written past the setter, as a tool may: the body is built with 1 kg instead, said once.
+  for (float kg : {-1.0f, 0.0f, inf}) {
+    SCOPED_TRACE(kg);
+    writeField(rb, "RigidBody", "mass", kg);
+    rb.setEnabled(false);
+    rb.setEnabled(true);
+    engine->runFrames(60);
+    EXPECT_FLOAT_EQ(bulletBody(engine, rb).getInvMass(), 1.0f);
+    EXPECT_NEAR(object(engine, "Crate").position().y, 0, 0.05) << "it fell and landed";
+  }
+  EXPECT_TRUE(engine.loggedError("mass -1.000000 kg cannot be simulated"));
+  EXPECT_EQ(engine.errors().size(), 6u) << testing::PrintToString(engine.errors());
+}
+
 TEST_F(PhysicsWorldTest, TerrainHeightsAreWhereCollisionsFindTheGround) {
-  json ground = {{"name", "Hills"}, {"position", {10, -2, 5}},
-                 {"components", {{{"type", "TerrainCollider"}, {"size", {120, 80}}, {"resolution", 33},
-                                  {"hillHeight", 6}, {"hillSize", 20}, {"seed", 7},
-                                  {"pads", {{20, -10, 8}}}, {"road", {{-50, 30}, {50, 30}}}, {"roadWidth", 6}}}}};
+  json ground = {{"name", "Hills"},
+                 {"position", {10, -2, 5}},
+                 {"components",
+                  {{{"type", "TerrainCollider"},
+                    {"size", {120, 80}},
+                    {"resolution", 33},
+                    {"hillHeight", 6},
+                    {"hillSize", 20},
+                    {"seed", 7},
+                    {"pads", {{20, -10, 8}}},
+                    {"road", {{-50, 30}, {50, 30}}},
+                    {"roadWidth", 6}}}}};
   test::loadObjects(engine, {ground});
   engine->runFrame();
   const auto& terrain = test::component<TerrainCollider>(engine, "Hills");

@@ -1,15 +1,18 @@
 // Vehicles on Bullet: driving, the engine flag, the speed limit, braking, the control modes,
 // input sources, faults of the scene data, the tuned vehicles and the chase camera.
+#include "engine/physics/vehicle_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 
-#include "physics_scene.h"
-#include "engine/render/chase_camera.h"
+#include "engine/core/describe.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/physics/vehicle_controller.h"
+#include "engine/render/chase_camera.h"
+#include "physics_scene.h"
 
 namespace mh {
 namespace {
@@ -26,7 +29,9 @@ json vehicle(const std::string& kind, const std::string& name, Vec3 at = {0, 0.0
 
 class VehicleTest : public ::testing::Test {
  protected:
-  void SetUp() override { test::loadObjects(engine, {test::flatGround(), vehicle("jeep", "Jeep")}); }
+  void SetUp() override {
+    test::loadObjects(engine, {test::flatGround(), vehicle("jeep", "Jeep")});
+  }
   void TearDown() override { controls::releaseAll(); }
   VehicleController& jeep() { return test::component<VehicleController>(engine, "Jeep"); }
   test::TestEngine engine;
@@ -91,7 +96,8 @@ TEST_F(VehicleTest, TheControlModeChoosesWhatSteers) {
   struct Case {
     controls::Mode mode;
     float steer;
-  } cases[] = {{controls::Mode::Buttons, -1}, {controls::Mode::Tilt, 1}, {controls::Mode::Wheel, 0.5f}};
+  } cases[] = {
+      {controls::Mode::Buttons, -1}, {controls::Mode::Tilt, 1}, {controls::Mode::Wheel, 0.5f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(controls::modeName(c.mode));
     controls::setMode(c.mode);
@@ -143,19 +149,62 @@ TEST_F(VehicleTest, AKinematicChassisDoesNotDriveAndDrivesAgainWhenPhysical) {
 TEST_F(VehicleTest, BadValuesFromGameCodeAreLoggedAndChangeNothing) {
   jeep().setEngineTorque(-5);
   jeep().setMaxSpeed(std::nanf(""));
+  jeep().setMaxSpeed(std::numeric_limits<float>::infinity());
   EXPECT_EQ(jeep().engineTorque(), 250);
   EXPECT_EQ(jeep().maxSpeed(), 120);
-  EXPECT_EQ(engine.errors().size(), 2u);
+  EXPECT_EQ(engine.errors().size(), 3u);
+}
+
+TEST(VehicleTuningFaults, TuningWrittenPastTheSettersNeverPoisonsTheChassis) {
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* field;
+    float value;
+    bool said;  // the drive it gives is not finite, which is left out and said
+  } cases[] = {
+      {"maxSpeed", inf, false},  // no limit: it drives on
+      {"maxSpeed", std::nanf(""), false},
+      {"driveRatio", inf, true},
+      {"brakeTorque", std::nanf(""), true},
+      {"steerSpeed", std::nanf(""), true},
+      {"maxSteerAngle", std::nanf(""), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + std::to_string(c.value));
+    test::TestEngine e;
+    test::loadObjects(e, {test::flatGround(), vehicle("jeep", "Jeep")});
+    e.runSeconds(1);
+    auto& v = test::component<VehicleController>(e, "Jeep");
+    // Written as a tool writes a field, through reflection.
+    *static_cast<float*>(Registry::get().find("VehicleController")->field(c.field)->write(v, 0)) =
+        c.value;
+    v.holdInputs({1, 0, 0.5f});
+    e.runSeconds(1);
+    v.holdInputs({0, 1, 0});
+    e.runSeconds(1);
+    const Vec3 p = object(e, "Jeep").position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_TRUE(std::isfinite(v.speed()));
+    EXPECT_TRUE(std::isfinite(v.steerAngle()));
+    EXPECT_EQ(e.loggedError("tuning gives a drive force, brake or steering that is not a finite"),
+              c.said);
+    EXPECT_FALSE(e.loggedError("no longer a finite number"))
+        << "the chassis itself never went wrong";
+    EXPECT_LE(e.errors().size(), 1u) << testing::PrintToString(e.errors());
+  }
 }
 
 TEST(VehicleFaults, NoWheelsOrNoBodyIsLoggedAndTheRestRuns) {
   test::TestEngine engine;
-  test::loadObjects(engine, {test::flatGround(),
-                             {{"name", "Cart"}, {"position", {0, 2, 0}},
-                              {"components", {{{"type", "RigidBody"}, {"mass", 100}},
-                                              {{"type", "BoxCollider"}},
-                                              {{"type", "VehicleController"}}}}},
-                             {{"name", "Sign"}, {"components", {{{"type", "VehicleController"}}}}}});
+  test::loadObjects(engine,
+                    {test::flatGround(),
+                     {{"name", "Cart"},
+                      {"position", {0, 2, 0}},
+                      {"components",
+                       {{{"type", "RigidBody"}, {"mass", 100}},
+                        {{"type", "BoxCollider"}},
+                        {{"type", "VehicleController"}}}}},
+                     {{"name", "Sign"}, {"components", {{{"type", "VehicleController"}}}}}});
   engine.runSeconds(1);
   EXPECT_TRUE(engine.loggedError("VehicleController on Cart: no wheels"));
   EXPECT_TRUE(engine.loggedError("VehicleController on Sign: no RigidBody"));
@@ -175,8 +224,10 @@ TEST(VehicleTuning, TheTunedVehiclesFeelDifferent) {
   for (const char* k : kinds) test::component<VehicleController>(engine, k).holdInputs({1, 0, 0});
   engine.runSeconds(4);
   float speed[4];
-  for (int i = 0; i < 4; ++i) speed[i] = test::component<VehicleController>(engine, kinds[i]).speed();
-  for (int i = 1; i < 4; ++i) EXPECT_LT(speed[i], speed[i - 1]) << kinds[i] << " is slower off the mark";
+  for (int i = 0; i < 4; ++i)
+    speed[i] = test::component<VehicleController>(engine, kinds[i]).speed();
+  for (int i = 1; i < 4; ++i)
+    EXPECT_LT(speed[i], speed[i - 1]) << kinds[i] << " is slower off the mark";
   EXPECT_GT(speed[3], 10.0f) << "but the six-wheeler still moves";
   for (const auto& w : test::component<VehicleController>(engine, "sixWheeler").wheels())
     EXPECT_TRUE(w->onGround()) << w->gameObject().name();

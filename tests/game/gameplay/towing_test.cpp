@@ -1,16 +1,19 @@
-// The trolley hitch mounted on a vehicle: once hitched, the vehicle tows the trolley, and
-// the trolley's object, though it hangs below the moving hitch, stays where its body is.
+// The trolley hitch mounted on a vehicle: once hitched, the vehicle tows the trolley, the
+// trolley's object, though it hangs below the moving hitch, stays where its body is, and
+// placing the vehicle elsewhere brings the trolley along with the hitch unstrained.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "engine/core/internal/engine.h"
+#include "engine/physics/hinge_joint.h"
 #include "engine/physics/internal/physics_world.h"
 #include "engine/physics/physics_scene.h"
-#include "game/gameplay/jeep_trigger.h"
-#include "engine/physics/hinge_joint.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"
+#include "game/gameplay/jeep_trigger.h"
 
 namespace mh {
 namespace {
@@ -29,6 +32,18 @@ Vec3 bodyPlace(test::TestEngine& e, const RigidBody& rb) {
       return engine::fromBullet(objects[i]->getWorldTransform() * -b->centerOfMass);
   }
   throw std::runtime_error("the body is not in the physics world");
+}
+
+// How far apart the joint's pivots stand on its two bodies, m: 0 while it holds unstrained.
+float jointStrain(test::TestEngine& e) {
+  auto& world = e->physics().bullet();
+  if (world.getNumConstraints() != 1) throw std::runtime_error("expected the hitch's joint alone");
+  auto* joint = dynamic_cast<btGeneric6DofConstraint*>(world.getConstraint(0));
+  if (!joint) throw std::runtime_error("the hitch's joint is of an unknown kind");
+  joint->calculateTransforms();
+  return (joint->getCalculatedTransformA().getOrigin() -
+          joint->getCalculatedTransformB().getOrigin())
+      .length();
 }
 
 // The jeep faces world -Z, so "2 m along world Z" from the hitch at its tail is behind it.
@@ -91,7 +106,8 @@ TEST_F(HitchedTowing, TheVehicleTowsTheHitchedTrolleyAndItsObjectFollowsItsBody)
   drive.holdInputs({1, 0, 0});
   for (int frame = 0; frame < 20 * 60 && (jeep().position() - from).length() < 30; ++frame) {
     engine_->runFrames(1);
-    strayed = std::max(strayed, std::abs((trolley().position() - hitch().position()).length() - gap));
+    strayed =
+        std::max(strayed, std::abs((trolley().position() - hitch().position()).length() - gap));
     offBody = std::max(offBody, (trolley().position() - bodyPlace(engine_, body)).length());
   }
   ASSERT_GE((jeep().position() - from).length(), 30.0f) << "the jeep could not pull it";
@@ -100,6 +116,105 @@ TEST_F(HitchedTowing, TheVehicleTowsTheHitchedTrolleyAndItsObjectFollowsItsBody)
   EXPECT_LT(strayed, 0.3f);
   EXPECT_LT(offBody, 1e-3f) << "the trolley's object left its body";
   EXPECT_TRUE(engine_.errors().empty());
+}
+
+// A move of the towing vehicle: by the teleport tools and the driver use, or by game code
+// setting the object's place, which carries its subtree the same way.
+struct VehicleMove {
+  std::string name;
+  Vec3 by;          // m, world
+  float turn;       // degrees about the vertical
+  float launch;     // m/s straight up given with the move; 0: velocity kept
+  bool byGameCode;  // set on the object rather than teleported
+  friend void PrintTo(const VehicleMove& m, std::ostream* os) { *os << m.name; }
+};
+
+class CarriedTrolley : public HitchedTowing, public testing::WithParamInterface<VehicleMove> {};
+
+TEST_P(CarriedTrolley, MovingTheVehicleCarriesTheTrolleyAtItsPlaceBehindUnstrained) {
+  const VehicleMove move = GetParam();
+  hitchUp();
+  GameObject& vehicle = jeep();
+  auto& body = vehicle.requireComponent<RigidBody>();
+  const auto& trolleyBody = trolley().requireComponent<RigidBody>();
+  // Where the trolley stands in the vehicle's own space, and the joint's strain at rest.
+  auto behind = [&] {
+    return vehicle.rotation().inverse() * (trolley().position() - vehicle.position());
+  };
+  const Vec3 offset = behind();
+  const float restStrain = jointStrain(engine_);
+  ASSERT_LT(restStrain, 0.02f);
+
+  const Vec3 to = vehicle.position() + move.by;
+  const Quat turned = Quat::angleAxis(move.turn, {0, 1, 0}) * vehicle.rotation();
+  if (move.byGameCode) {
+    vehicle.setPosition(to);
+    vehicle.setRotation(turned);
+  } else if (move.launch > 0) {
+    physics::teleport(vehicle, to, turned, Vec3{0, move.launch, 0});
+    EXPECT_NEAR(body.velocity().y, move.launch, 1e-4f) << "the speed given is the speed read";
+  } else {
+    physics::teleport(vehicle, to, turned);
+  }
+
+  engine_->runFrames(1);
+  EXPECT_LT((trolley().position() - bodyPlace(engine_, trolleyBody)).length(), 1e-3f)
+      << "the trolley's body came along with its object";
+  EXPECT_LT(jointStrain(engine_), restStrain + 0.01f) << "the hitch holds without pulling";
+  const float launched = move.launch > 0 ? move.launch - 9.81f / 60 : 0;
+  EXPECT_NEAR(body.velocity().y, launched, 0.2f);
+
+  float strayed = 0, drift = 0, spin = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    strayed = std::max(strayed, (behind() - offset).length());
+    const Vec3 v = body.velocity();
+    drift = std::max(drift, std::hypot(v.x, v.z));
+    spin = std::max(spin, body.angularVelocity().length());
+    engine_->runFrames(1);
+  }
+  EXPECT_LT(strayed, 0.05f) << "the trolley left its place behind the vehicle";
+  EXPECT_LT(drift, 0.1f) << "the vehicle drifts, m/s";
+  EXPECT_LT(spin, 0.1f) << "the vehicle spins, rad/s";
+  EXPECT_TRUE(engine_.errors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, CarriedTrolley,
+    testing::Values(VehicleMove{"Translated", {100, 0, 0}, 0, 0, false},
+                    VehicleMove{"Turned", {0, 0, 0}, 90, 0, false},
+                    VehicleMove{"TranslatedAndTurned", {-60, 0, 80}, -135, 0, false},
+                    VehicleMove{"LaunchedStraightUp", {100, 0, 0}, 0, 8, false},
+                    VehicleMove{"PlacedByGameCode", {100, 0, -40}, 45, 0, true}),
+    [](const testing::TestParamInfo<VehicleMove>& info) { return info.param.name; });
+
+TEST_F(HitchedTowing, ATowingPairSentPastTheWorldsRangeComesBackTogetherAtRest) {
+  hitchUp();
+  GameObject& vehicle = jeep();
+  auto behind = [&] {
+    return vehicle.rotation().inverse() * (trolley().position() - vehicle.position());
+  };
+  const Vec3 offset = behind();
+  const Vec3 to = vehicle.position() + Vec3{50, 0, 0};
+  constexpr float kHuge = 3e38f;  // finite, but a second of it is not
+  physics::teleport(vehicle, to, vehicle.rotation(), Vec3{kHuge, kHuge, kHuge});
+  engine_->runFrames(30);
+
+  EXPECT_LT((vehicle.position() - to).length(), 0.1f) << "back where it was put, at rest";
+  EXPECT_LT((behind() - offset).length(), 0.05f) << "the trolley came back behind it";
+  EXPECT_LT(jointStrain(engine_), 0.02f);
+  EXPECT_LT(vehicle.requireComponent<RigidBody>().velocity().length(), 0.5f);
+  for (const char* wheel : {"FL", "FR", "RL", "RR"}) {
+    const GameObject* w = vehicle.findChild(wheel);
+    ASSERT_NE(w, nullptr) << wheel;
+    EXPECT_TRUE(std::isfinite(w->position().y) && std::isfinite(w->rotation().w)) << wheel;
+  }
+  // Each body is said once, and the pair drives on.
+  EXPECT_EQ(engine_.errors().size(), 2u) << testing::PrintToString(engine_.errors());
+  EXPECT_TRUE(engine_.loggedError("RigidBody on Jeep: its place, turn or velocity"));
+  auto& drive = vehicle.requireComponent<VehicleController>();
+  drive.holdInputs({1, 0, 0});
+  engine_.runSeconds(2);
+  EXPECT_GT(drive.speed(), 5.0f);
 }
 
 TEST_F(HitchedTowing, NothingIsTowedBeforeTheHitch) {

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/internal/guard.h"
-#include "engine/physics/capsule_collider.h"
-#include "engine/physics/box_collider.h"
-#include "engine/physics/character_controller.h"
 #include "engine/core/game_object.h"
+#include "engine/core/internal/guard.h"
 #include "engine/core/log.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/terrain_collider.h"
 
 namespace mh::engine {
@@ -42,6 +42,33 @@ unsigned long long chainVersion(const GameObject& o) noexcept {
 
 float finiteOr(float v, float fallback) noexcept { return std::isfinite(v) ? v : fallback; }
 
+// The world's range, m for places and m/s for velocities (the automation driver's bounds
+// too): within it a body's numbers and their squares stay finite floats. A huge finite
+// velocity would carry a body past any float within a second.
+constexpr btScalar kWorldRange = 1e7;
+
+// Finite and within the world's range; written so that NaN fails too.
+bool inRange(const btVector3& v) noexcept {
+  return std::abs(v.x()) <= kWorldRange && std::abs(v.y()) <= kWorldRange &&
+         std::abs(v.z()) <= kWorldRange;
+}
+
+bool finite(const btVector3& v) noexcept {
+  return std::isfinite(v.x()) && std::isfinite(v.y()) && std::isfinite(v.z());
+}
+
+bool sound(const btTransform& t) noexcept {
+  const btMatrix3x3& m = t.getBasis();
+  return inRange(t.getOrigin()) && finite(m[0]) && finite(m[1]) && finite(m[2]);
+}
+
+// Whether Bullet can go on stepping the body: its state sound, and not given up on (Bullet
+// stops simulating a body whose bounds outgrew its range).
+bool simulable(const btRigidBody& body) noexcept {
+  return sound(body.getWorldTransform()) && inRange(body.getLinearVelocity()) &&
+         finite(body.getAngularVelocity()) && body.getActivationState() != DISABLE_SIMULATION;
+}
+
 // The drag model of the whole game: v *= 1 / (1 + drag * dt) per step.
 btScalar dragFactor(float drag, float dt) noexcept {
   const float d = std::isfinite(drag) && drag > 0 ? drag : 0;
@@ -67,9 +94,12 @@ void buildShape(ColliderState& state) {
       const auto& cap = static_cast<CapsuleCollider&>(c);
       const btScalar r = cap.radius;
       const btScalar cylinder = std::max(btScalar(0), btScalar(cap.height) - 2 * r);
-      if (cap.direction == 0) state.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-      else if (cap.direction == 2) state.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
-      else state.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+      if (cap.direction == 0)
+        state.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+      else if (cap.direction == 2)
+        state.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+      else
+        state.shape = std::make_unique<btCapsuleShape>(r, cylinder);
       state.shapeFrame.setOrigin(toBullet(cap.center));
       break;
     }
@@ -80,8 +110,8 @@ void buildShape(ColliderState& state) {
       const std::vector<float>& h = state.heights;
       const float lo = *std::min_element(h.begin(), h.end());
       const float hi = std::max(*std::max_element(h.begin(), h.end()), lo + 0.01f);
-      auto shape = std::make_unique<btHeightfieldTerrainShape>(
-          terrain.samples(), terrain.samples(), h.data(), lo, hi, 1, false);
+      auto shape = std::make_unique<btHeightfieldTerrainShape>(terrain.samples(), terrain.samples(),
+                                                               h.data(), lo, hi, 1, false);
       const Vec2 spacing = terrain.spacing();
       shape->setLocalScaling(btVector3(spacing.x, 1, spacing.y));
       shape->buildAccelerator();
@@ -95,8 +125,8 @@ void buildShape(ColliderState& state) {
       const btScalar r = ch.radius;
       // Along z: Bullet's character mover starts with z as its up and turns its shape from
       // there to the up it is given (y), which stands this capsule upright.
-      state.shape = std::make_unique<btCapsuleShapeZ>(
-          r, std::max(btScalar(0), btScalar(ch.height) - 2 * r));
+      state.shape =
+          std::make_unique<btCapsuleShapeZ>(r, std::max(btScalar(0), btScalar(ch.height) - 2 * r));
       state.shapeFrame.setOrigin(btVector3(0, ch.height / 2, 0));
       break;
     }
@@ -164,7 +194,8 @@ PhysicsWorld::~PhysicsWorld() {
   for (auto& v : vehicles_) v->component->state_ = nullptr;
 }
 
-// --- membership -----------------------------------------------------------------------------------
+// --- membership
+// -----------------------------------------------------------------------------------
 
 void PhysicsWorld::add(RigidBody& rb) {
   if (rb.state_) return;
@@ -240,7 +271,8 @@ void PhysicsWorld::remove(HingeJoint& joint) {
   std::erase_if(joints_, [j](const auto& p) { return p.get() == j; });
 }
 
-// --- building -------------------------------------------------------------------------------------
+// --- building
+// -------------------------------------------------------------------------------------
 
 void PhysicsWorld::flush() {
   if (!dirty_) return;
@@ -265,11 +297,12 @@ void PhysicsWorld::createBody(BodyState& b) {
   b.compound = std::make_unique<btCompoundShape>(true);
   b.standIn = std::make_unique<btSphereShape>(btScalar(0.1));
   b.compound->addChildShape(btTransform::getIdentity(), b.standIn.get());
-  const btScalar mass = rb.mass_ > 0 ? rb.mass_ : 1;
+  const btScalar mass = rb.simulatedMass();
   b.inertia = btVector3(1, 1, 1) * (mass * btScalar(0.004));
   btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, b.compound.get(), b.inertia);
   info.m_startWorldTransform = bodyFrame(b, worldTransform(rb.gameObject()));
   b.body = std::make_unique<btRigidBody>(info);
+  if (sound(info.m_startWorldTransform)) b.lastFinite = info.m_startWorldTransform;
   b.body->setUserIndex(kBodyTag);
   b.body->setUserPointer(&b);
   // Bodies never sleep: kinematic ones must follow their objects, and every body must keep
@@ -283,7 +316,7 @@ void PhysicsWorld::createBody(BodyState& b) {
   b.kinematic = false;
   applyGravity(b);
   applyKinematic(b);
-  b.syncedVersion = rb.gameObject().transformVersion();
+  b.synced.take(rb.gameObject());
   b.shapeChanged = true;
 }
 
@@ -322,8 +355,10 @@ void PhysicsWorld::assign(ColliderState& c) {
   detach(c);
   buildShape(c);
   c.body = want;
-  if (asPart) joinBody(c, *want);
-  else makeOwnObject(c);
+  if (asPart)
+    joinBody(c, *want);
+  else
+    makeOwnObject(c);
   c.assigned = true;
 }
 
@@ -354,7 +389,8 @@ void PhysicsWorld::detach(ColliderState& c) {
 
 void PhysicsWorld::joinBody(ColliderState& c, BodyState& b) {
   const btTransform frame = bodyFrame(b, worldTransform(b.component->gameObject()));
-  const btTransform local = frame.inverse() * worldTransform(c.component->gameObject()) * c.shapeFrame;
+  const btTransform local =
+      frame.inverse() * worldTransform(c.component->gameObject()) * c.shapeFrame;
   if (b.parts.empty()) b.compound->removeChildShape(b.standIn.get());
   b.compound->addChildShape(local, c.shape.get());
   refreshParts(b);
@@ -391,12 +427,13 @@ void PhysicsWorld::makeOwnObject(ColliderState& c) {
     ghost->setUserPointer(&c);
     ghost->setActivationState(DISABLE_DEACTIVATION);
     world_->addCollisionObject(ghost.get(), kCharacterGroup, kCharacterMask);
-    c.motor = std::make_unique<CharacterMotor>(ghost.get(), static_cast<btConvexShape*>(c.shape.get()),
-                                               std::max(0.0f, ch.stepHeight), btVector3(0, 1, 0));
+    c.motor =
+        std::make_unique<CharacterMotor>(ghost.get(), static_cast<btConvexShape*>(c.shape.get()),
+                                         std::max(0.0f, ch.stepHeight), btVector3(0, 1, 0));
     c.motor->setGravity(btVector3(0, -std::max(0.0f, finiteOr(ch.gravity, kGravity)), 0));
     c.motor->setMaxSlope(btRadians(std::clamp(ch.maxSlope, 0.0f, 89.0f)));
     world_->addAction(c.motor.get());
-    c.syncedVersion = o.transformVersion();
+    c.synced.take(o);
     c.object = std::move(ghost);
     return;
   }
@@ -434,7 +471,7 @@ void PhysicsWorld::rebuildMass(BodyState& b) {
   b.shapeChanged = false;
   RigidBody& rb = *b.component;
   const bool hollow = b.parts.empty();
-  const btScalar mass = rb.mass_ > 0 ? rb.mass_ : 1;
+  const btScalar mass = rb.simulatedMass();
   if (hollow) {
     b.inertia = btVector3(1, 1, 1) * (mass * btScalar(0.004));
     if (!b.reportedHollow) {
@@ -456,7 +493,7 @@ void PhysicsWorld::rebuildMass(BodyState& b) {
 
 void PhysicsWorld::readdBody(BodyState& b, bool hollow) {
   btRigidBody& body = *b.body;
-  const btScalar mass = b.component->mass_ > 0 ? b.component->mass_ : 1;
+  const btScalar mass = b.component->simulatedMass();
   // Bullet only steps bodies that were dynamic when added: a kinematic one goes back in
   // as dynamic and is made kinematic again.
   if (b.kinematic) {
@@ -495,7 +532,7 @@ void PhysicsWorld::applyKinematic(BodyState& b) {
     body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
   } else {
     body.setCollisionFlags(body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-    body.setMassProps(rb.mass_ > 0 ? rb.mass_ : 1, b.inertia);
+    body.setMassProps(rb.simulatedMass(), b.inertia);
     body.updateInertiaTensor();
     applyGravity(b);
   }
@@ -513,9 +550,54 @@ void PhysicsWorld::placeBody(BodyState& b) {
   const btTransform t = bodyFrame(b, worldTransform(b.component->gameObject()));
   body.setWorldTransform(t);
   body.setInterpolationWorldTransform(t);
+  // A place that is not sound is not kept: the step after it puts the body back.
+  if (sound(t)) b.lastFinite = t;
   world_->updateSingleAabb(&body);
-  b.syncedVersion = b.component->gameObject().transformVersion();
+  b.synced.take(b.component->gameObject());
   b.stepped = false;  // a jump, not a motion to draw between steps
+}
+
+void PhysicsWorld::massChanged(BodyState& b) {
+  b.shapeChanged = true;
+  dirty_ = true;
+  // The suspensions were built to carry the old mass.
+  if (b.vehicle) takeDownVehicle(*b.vehicle);
+}
+
+void PhysicsWorld::reportNonFinite(BodyState& b) {
+  if (b.reportedNonFinite) return;
+  b.reportedNonFinite = true;
+  log::error("RigidBody on " + b.component->gameObject().path() +
+             ": its place, turn or velocity is no longer a finite number within the world's "
+             "range (1e7 m, 1e7 m/s); it goes back to its last sound place, at rest (said once "
+             "for this body)");
+}
+
+void PhysicsWorld::recoverBody(BodyState& b) {
+  reportNonFinite(b);
+  btRigidBody& body = *b.body;
+  const btVector3 rest(0, 0, 0);
+  body.setWorldTransform(b.lastFinite);
+  body.setInterpolationWorldTransform(b.lastFinite);
+  body.setLinearVelocity(rest);
+  body.setAngularVelocity(rest);
+  body.setInterpolationLinearVelocity(rest);
+  body.setInterpolationAngularVelocity(rest);
+  body.clearForces();
+  body.forceActivationState(DISABLE_DEACTIVATION);
+  // Its contacts hold the impulses that went wrong, and Bullet would start from them again.
+  if (btBroadphaseProxy* proxy = body.getBroadphaseHandle())
+    broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(proxy, dispatcher_.get());
+  world_->updateSingleAabb(&body);
+  if (b.vehicle && b.vehicle->vehicle) {
+    btRaycastVehicle& v = *b.vehicle->vehicle;
+    v.resetSuspension();
+    // The wheels' spin only ever adds up: a non-finite one would stay so.
+    for (int i = 0; i < v.getNumWheels(); ++i) {
+      v.getWheelInfo(i).m_rotation = 0;
+      v.getWheelInfo(i).m_deltaRotation = 0;
+    }
+  }
 }
 
 void PhysicsWorld::buildVehicle(VehicleState& v) {
@@ -534,8 +616,10 @@ void PhysicsWorld::buildVehicle(VehicleState& v) {
   BodyState& b = *rb->state_;
   std::vector<VehicleWheel*> wheels;
   for (std::size_t i = 0; i < vc.wheels_.size(); ++i) {
-    if (VehicleWheel* w = vc.wheels_[i].get()) wheels.push_back(w);
-    else fault("wheels[" + std::to_string(i) + "] is an empty reference; that wheel is left out");
+    if (VehicleWheel* w = vc.wheels_[i].get())
+      wheels.push_back(w);
+    else
+      fault("wheels[" + std::to_string(i) + "] is an empty reference; that wheel is left out");
   }
   if (wheels.empty()) {
     fault("no wheels, so it cannot drive (it is a plain body)");
@@ -549,10 +633,11 @@ void PhysicsWorld::buildVehicle(VehicleState& v) {
   v.vehicle->setCoordinateSystem(0, 1, 2);
   const btTransform chassis = b.body->getWorldTransform();
   const btVector3 up = chassis.getBasis().getColumn(1);
-  const btScalar mass = rb->mass_ > 0 ? rb->mass_ : 1;
+  const btScalar mass = rb->simulatedMass();
   for (VehicleWheel* w : wheels) {
     const GameObject& wo = w->gameObject();
-    const btTransform parent = wo.parent() ? worldTransform(*wo.parent()) : btTransform::getIdentity();
+    const btTransform parent =
+        wo.parent() ? worldTransform(*wo.parent()) : btTransform::getIdentity();
     const btVector3 centre = parent * toBullet(w->restPosition());
     const btVector3 mount = chassis.inverse() * (centre + up * w->suspensionRestLength);
     btWheelInfo& info = v.vehicle->addWheel(mount, btVector3(0, -1, 0), btVector3(-1, 0, 0),
@@ -586,7 +671,8 @@ void PhysicsWorld::takeDownVehicle(VehicleState& v) {
   dirty_ = true;  // built again if its body comes back
 }
 
-// --- joints ----------------------------------------------------------------------------------------
+// --- joints
+// ----------------------------------------------------------------------------------------
 
 void PhysicsWorld::syncJoints() {
   auto inPlay = [](const RigidBody* rb) -> BodyState* {
@@ -639,7 +725,8 @@ void PhysicsWorld::takeDownJoint(JointState& j) {
   j.connected = nullptr;
 }
 
-// --- stepping ---------------------------------------------------------------------------------------
+// --- stepping
+// ---------------------------------------------------------------------------------------
 
 void PhysicsWorld::fixedStep(double dt) {
   // Nothing in play (the menus): nothing to build, step, place or report.
@@ -663,12 +750,19 @@ void PhysicsWorld::takeInMoves(float dt) {
     btRigidBody& body = *b.body;
     const GameObject& o = rb.gameObject();
     if (b.kinematic) {
-      // Follows its object (and its parents) with the motion in between, so it pushes.
-      body.setWorldTransform(bodyFrame(b, worldTransform(o)));
-      b.syncedVersion = o.transformVersion();
+      // Follows its object (and its parents) with the motion in between, so it pushes; an
+      // object put nowhere (a non-finite place) leaves it where it was.
+      const btTransform t = bodyFrame(b, worldTransform(o));
+      if (sound(t))
+        body.setWorldTransform(t);
+      else
+        reportNonFinite(b);
+      b.synced.take(o);
       continue;
     }
-    if (o.transformVersion() != b.syncedVersion) placeBody(b);
+    // Moved by game code, itself or with an object above it: it jumps there, keeping its
+    // velocity, so what it is tied to (a towed trolley) comes along unstrained.
+    if (b.synced.movedFrom(o)) placeBody(b);
     body.setLinearVelocity(body.getLinearVelocity() * dragFactor(rb.drag_, dt));
     body.setAngularVelocity(body.getAngularVelocity() * dragFactor(rb.angularDrag_, dt));
   }
@@ -713,6 +807,11 @@ void PhysicsWorld::writeOutPlaces() {
                    [](const auto& x, const auto& y) { return x.first < y.first; });
   for (const auto& entry : writeOrder_) {
     BodyState& b = *entry.second;
+    const bool recovered = !simulable(*b.body);
+    if (recovered)
+      recoverBody(b);
+    else
+      b.lastFinite = b.body->getWorldTransform();
     const btTransform t =
         b.body->getWorldTransform() * btTransform(btQuaternion::getIdentity(), -b.centerOfMass);
     GameObject& o = b.component->gameObject();
@@ -721,7 +820,8 @@ void PhysicsWorld::writeOutPlaces() {
     b.stepped = true;
     o.setPosition(fromBullet(t.getOrigin()));
     o.setRotation(fromBullet(t.getRotation()).normalized());
-    b.syncedVersion = o.transformVersion();
+    b.synced.take(o);
+    if (recovered) b.stepped = false;  // a jump back, not a motion to draw
   }
   for (auto& v : vehicles_)
     if (v->acting) v->reportWheels();
@@ -737,13 +837,13 @@ void PhysicsWorld::frameEnd() {
 void PhysicsWorld::collectStepMotions(std::vector<StepMotion>& out) const {
   for (const auto& bp : bodies_) {
     const GameObject& o = bp->component->gameObject();
-    if (bp->stepped && !bp->kinematic && o.transformVersion() == bp->syncedVersion)
+    if (bp->stepped && !bp->kinematic && !bp->synced.movedFrom(o))
       out.push_back({&o, bp->stepFromPosition, bp->stepFromRotation});
   }
   for (const auto& cp : colliders_) {
     if (!cp->motor || !cp->stepped) continue;
     const GameObject& o = cp->component->gameObject();
-    if (o.transformVersion() == cp->syncedVersion) out.push_back({&o, cp->stepFrom, o.rotation()});
+    if (!cp->synced.movedFrom(o)) out.push_back({&o, cp->stepFrom, o.rotation()});
   }
 }
 
@@ -755,7 +855,8 @@ std::vector<btRaycastVehicle*> PhysicsWorld::drivingVehicles() const {
 }
 
 ColliderState* PhysicsWorld::colliderOf(const btCollisionObject* object, int part) const {
-  if (object->getUserIndex() == kColliderTag) return static_cast<ColliderState*>(object->getUserPointer());
+  if (object->getUserIndex() == kColliderTag)
+    return static_cast<ColliderState*>(object->getUserPointer());
   if (object->getUserIndex() != kBodyTag) return nullptr;
   const auto* b = static_cast<const BodyState*>(object->getUserPointer());
   if (part < 0 || static_cast<std::size_t>(part) >= b->parts.size()) return nullptr;
@@ -766,7 +867,9 @@ void PhysicsWorld::findContacts() {
   newOverlaps_.clear();
   newTouches_.clear();
   auto moving = [](const ColliderState* c) { return c->body || c->motor; };
-  auto physical = [](const ColliderState* c) { return c->body && !c->body->kinematic && c->part >= 0; };
+  auto physical = [](const ColliderState* c) {
+    return c->body && !c->body->kinematic && c->part >= 0;
+  };
   const int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     const btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -788,7 +891,8 @@ void PhysicsWorld::findContacts() {
   }
   auto settle = [](std::vector<Pair>& v) {
     std::sort(v.begin(), v.end());
-    v.erase(std::unique(v.begin(), v.end(), [](const Pair& x, const Pair& y) { return x.key == y.key; }),
+    v.erase(std::unique(v.begin(), v.end(),
+                        [](const Pair& x, const Pair& y) { return x.key == y.key; }),
             v.end());
   };
   settle(newOverlaps_);
@@ -823,7 +927,8 @@ void PhysicsWorld::findContacts() {
 void PhysicsWorld::deliverEvents() {
   static constexpr const char* kNames[] = {"onCollisionEnter", "onTriggerEnter", "onTriggerStay",
                                            "onTriggerExit"};
-  auto deliver = [&](Event::Kind kind, const Handle<Collider>& self, const Handle<Collider>& other) {
+  auto deliver = [&](Event::Kind kind, const Handle<Collider>& self,
+                     const Handle<Collider>& other) {
     Collider* s = self.get();
     Collider* o = other.get();
     if (!s || !o) return;
@@ -841,10 +946,18 @@ void PhysicsWorld::deliverEvents() {
       if (!c || !c->isActiveAndEnabled()) continue;
       guarded(c, kNames[kind], [&] {
         switch (kind) {
-          case Event::CollisionEnter: c->onCollisionEnter(*o); break;
-          case Event::TriggerEnter: c->onTriggerEnter(*o); break;
-          case Event::TriggerStay: c->onTriggerStay(*o); break;
-          case Event::TriggerExit: c->onTriggerExit(*o); break;
+          case Event::CollisionEnter:
+            c->onCollisionEnter(*o);
+            break;
+          case Event::TriggerEnter:
+            c->onTriggerEnter(*o);
+            break;
+          case Event::TriggerStay:
+            c->onTriggerStay(*o);
+            break;
+          case Event::TriggerExit:
+            c->onTriggerExit(*o);
+            break;
         }
       });
     }

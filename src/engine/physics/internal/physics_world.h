@@ -4,33 +4,38 @@
 // disabled (an inactive object takes no part). Each fixed step of the frame loop is exactly
 // one Bullet step, and none while nothing is in play:
 //   1. what joined or left since the last step is built or taken down;
-//   2. game code's moves are taken in: placed bodies jump there, kinematic bodies and
-//      stand-alone colliders follow their objects;
+//   2. game code's moves are taken in: a body whose object was moved (itself, or with an
+//      object above it) jumps there keeping its velocity, kinematic bodies and stand-alone
+//      colliders follow their objects;
 //   3. drag slows every moving body; vehicles read their inputs and push on their wheels;
 //      characters take their moves;
 //   4. joints take hold or let go as their bodies came or went, then one Bullet step of dt;
 //   5. bodies and characters write their new places to their objects, outer objects before
 //      those below them (so a body under a moving parent, a towed trolley, ends exactly at
 //      its body's place), wheels report their ground contact (wheel objects are placed once
-//      a frame, at its end);
+//      a frame, at its end); a body whose pose or velocity is no longer finite or has left
+//      the world's range (1e7 m, 1e7 m/s; or that Bullet gave up on) is said once and put
+//      back at its last sound pose, at rest, so that it never spreads to its object or to
+//      what touches it;
 //   6. collision entries, then trigger entries, stays and exits are delivered to the
 //      components of both objects, each through the fault boundary (see collider.h).
 // This header and the component sources are the only places that see Bullet.
 
-#include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletDynamics/Character/btKinematicCharacterController.h>
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+#include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "engine/core/game_object.h"
 #include "engine/core/internal/engine_system.h"
+#include "engine/core/math.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/hinge_joint.h"
-#include "engine/core/math.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"
 
@@ -70,24 +75,40 @@ class CharacterMotor final : public btKinematicCharacterController {
 struct BodyState;
 struct VehicleState;
 
+/// Where an object stood in the world when physics last placed it or wrote it. Standing
+/// anywhere else means that game code moved it or an object above it, whose children move
+/// with it: a towed trolley below a vehicle that was put somewhere else.
+struct SyncedPose {
+  Vec3 position;  // m, world
+  Quat rotation;  // world
+  void take(const GameObject& o) noexcept {
+    position = o.position();
+    rotation = o.rotation();
+  }
+  /// Exact: the same transforms give the same world pose, so only a move tells them apart.
+  [[nodiscard]] bool movedFrom(const GameObject& o) const noexcept {
+    return o.position() != position || o.rotation() != rotation;
+  }
+};
+
 struct ColliderState {
   Collider* component = nullptr;
-  std::uint32_t id = 0;             // joining order: events sort by it, the same every run
-  bool trigger = false;             // as it was when the collider joined
-  bool assigned = false;            // built as a part of a body or as an object of its own
+  std::uint32_t id = 0;   // joining order: events sort by it, the same every run
+  bool trigger = false;   // as it was when the collider joined
+  bool assigned = false;  // built as a part of a body or as an object of its own
   std::unique_ptr<btCollisionShape> shape;
-  btTransform shapeFrame;           // the shape in its object's space
-  std::vector<float> heights;       // terrain: the samples the shape reads, owned here
-  BodyState* body = nullptr;        // the body it is a part of, or moves with as a trigger
-  int part = -1;                    // child of the body's compound; -1: an object of its own
+  btTransform shapeFrame;      // the shape in its object's space
+  std::vector<float> heights;  // terrain: the samples the shape reads, owned here
+  BodyState* body = nullptr;   // the body it is a part of, or moves with as a trigger
+  int part = -1;               // child of the body's compound; -1: an object of its own
   std::unique_ptr<btCollisionObject> object;  // when it is an object of its own
   unsigned long long placedChain = ~0ull;     // transform versions of its object chain when placed
   // Characters only.
   std::unique_ptr<CharacterMotor> motor;
-  unsigned syncedVersion = 0;       // its object's transform version after the last step
-  bool walking = false;             // told to walk in this step
-  Vec3 stepFrom;                    // where its object stood before the last step, m
-  bool stepped = false;             // it has taken a step since it joined
+  SyncedPose synced;     // its object's pose after the last step
+  bool walking = false;  // told to walk in this step
+  Vec3 stepFrom;         // where its object stood before the last step, m
+  bool stepped = false;  // it has taken a step since it joined
 };
 
 struct BodyState {
@@ -96,19 +117,21 @@ struct BodyState {
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btSphereShape> standIn;  // the compound's only child while it has no collider
   std::unique_ptr<btRigidBody> body;
-  std::vector<ColliderState*> parts;       // the colliders, by compound child index
-  btVector3 inertia{1, 1, 1};              // of the current shape at the component's mass
-  btVector3 centerOfMass{0, 0, 0};         // in the object's space, as built
-  unsigned syncedVersion = 0;              // its object's transform version after the last step
-  bool kinematic = false;                  // as applied
-  bool useGravity = true;                  // as applied
-  bool hollow = true;                      // in the world with no collider (collides with nothing)
-  bool shapeChanged = true;                // mass and inertia must be worked out again
+  std::vector<ColliderState*> parts;  // the colliders, by compound child index
+  btVector3 inertia{1, 1, 1};         // of the current shape at the component's mass
+  btVector3 centerOfMass{0, 0, 0};    // in the object's space, as built
+  SyncedPose synced;                  // its object's pose after the last step or placing
+  bool kinematic = false;             // as applied
+  bool useGravity = true;             // as applied
+  bool hollow = true;                 // in the world with no collider (collides with nothing)
+  bool shapeChanged = true;           // mass and inertia must be worked out again
   bool reportedHollow = false;
-  VehicleState* vehicle = nullptr;         // the vehicle built on it
-  Vec3 stepFromPosition;                   // where its object stood before the last step, m
-  Quat stepFromRotation;                   // and how it was turned
-  bool stepped = false;                    // physics has moved it since it joined
+  VehicleState* vehicle = nullptr;  // the vehicle built on it
+  Vec3 stepFromPosition;            // where its object stood before the last step, m
+  Quat stepFromRotation;            // and how it was turned
+  bool stepped = false;             // physics has moved it since it joined
+  btTransform lastFinite = btTransform::getIdentity();  // its last sound Bullet pose
+  bool reportedNonFinite = false;                       // its state went wrong and that was said
 };
 
 /// An object that physics moved in the last fixed step and nothing has moved since, with
@@ -134,17 +157,18 @@ class WheelRaycaster final : public btVehicleRaycaster {
 
 struct VehicleState {
   VehicleController* component = nullptr;
-  BodyState* body = nullptr;                 // the chassis, while built
+  BodyState* body = nullptr;  // the chassis, while built
   std::unique_ptr<WheelRaycaster> raycaster;
   std::unique_ptr<btRaycastVehicle> vehicle;
-  std::vector<VehicleWheel*> wheels;         // as built, by Bullet wheel index
-  bool acting = false;                       // built on a chassis that physics moves
-  bool reported = false;                     // its scene-data fault has been logged
+  std::vector<VehicleWheel*> wheels;  // as built, by Bullet wheel index
+  bool acting = false;                // built on a chassis that physics moves
+  bool reported = false;              // its scene-data fault has been logged
+  bool reportedTuning = false;        // a non-finite drive from its tuning was said
 
   // Defined with the vehicle controller.
-  void drive(float dt, float gravity);       // inputs to wheel forces, before the step
-  void reportWheels();                       // ground contact and suspension, after the step
-  void showWheels();                         // wheel objects to their places, once a frame
+  void drive(float dt, float gravity);  // inputs to wheel forces, before the step
+  void reportWheels();                  // ground contact and suspension, after the step
+  void showWheels();                    // wheel objects to their places, once a frame
 };
 
 struct JointState {
@@ -152,7 +176,7 @@ struct JointState {
   BodyState* own = nullptr;        // the body on the joint's object, while it holds
   BodyState* connected = nullptr;  // the connected body, while it holds
   std::unique_ptr<btUniversalConstraint> constraint;  // in the world while it holds
-  bool reported = false;           // its scene-data fault has been logged
+  bool reported = false;                              // its scene-data fault has been logged
 };
 
 // Defined with the character controller.
@@ -192,6 +216,9 @@ class PhysicsWorld final : public EngineSystem {
   void placeBody(BodyState& body);
   /// Applies the component's kinematic flag.
   void applyKinematic(BodyState& body);
+  /// The component's mass changed: the body takes it (and its vehicle is built for it again)
+  /// before the next step.
+  void massChanged(BodyState& body);
 
   // --- reading -----------------------------------------------------------------------------------
   [[nodiscard]] btDiscreteDynamicsWorld& bullet() noexcept { return *world_; }
@@ -234,6 +261,11 @@ class PhysicsWorld final : public EngineSystem {
   [[nodiscard]] BodyState* owningBody(const Collider& c) const;
   [[nodiscard]] ColliderState* colliderOf(const btCollisionObject* object, int part) const;
 
+  /// Says, once per body, that its state turned non-finite or left the world's range.
+  void reportNonFinite(BodyState& b);
+  /// Puts a body whose state went so back at its last sound pose, at rest.
+  void recoverBody(BodyState& b);
+
   void takeInMoves(float dt);
   void writeOutPlaces();
   void findContacts();
@@ -266,8 +298,8 @@ class PhysicsWorld final : public EngineSystem {
   // Bodies by depth in the object tree, for writing out places (rebuilt each step).
   std::vector<std::pair<int, BodyState*>> writeOrder_;
 
-  std::vector<Pair> overlaps_, touches_;          // at the end of the last step, sorted
-  std::vector<Pair> newOverlaps_, newTouches_;    // being found in this step
+  std::vector<Pair> overlaps_, touches_;        // at the end of the last step, sorted
+  std::vector<Pair> newOverlaps_, newTouches_;  // being found in this step
   struct Event {
     enum Kind { CollisionEnter, TriggerEnter, TriggerStay, TriggerExit } kind;
     Handle<Collider> a, b;
