@@ -21,14 +21,14 @@
 
 #include "app/autopilot.h"
 #include "app/driver/value_reader.h"
-#include "engine/sdk/internal/simulated_ad_network.h"
-#include "engine/sdk/ad_service.h"
+#include "engine/core/reflection.h"
+#include "engine/core/time.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
-#include "engine/core/reflection.h"
-#include "engine/ui/text.h"
-#include "engine/core/time.h"
 #include "engine/physics/vehicle_controller.h"
+#include "engine/sdk/ad_service.h"
+#include "engine/sdk/internal/simulated_ad_network.h"
+#include "engine/ui/text.h"
 #include "support/driver_process.h"
 #include "support/test_engine.h"
 
@@ -145,107 +145,136 @@ TEST(AutomationDriver, AnswersEachGoodCommandOnTheYard) {
 }
 
 TEST(AutomationDriver, AnswersEachBadCommandWithAnErrorAndChangesNothing) {
-  const std::pair<const char*, const char*> kTable[] = {
-      {"not json", "malformed JSON"},
-      {"", "malformed JSON"},
-      {"[1, 2]", "expected a JSON object"},
-      {R"({"frames":1})", "missing field \"op\""},
-      {R"({"op":7})", "op: expected a string"},
-      {R"({"op":"fly"})", "unknown op \"fly\"; the ops are load, step"},
-      {R"({"op":"step"})", "step: missing field \"frames\""},
-      {R"({"op":"step","frames":"3"})", "step: frames: expected a whole number"},
-      {R"({"op":"step","frames":-1})", "step: frames: expected a whole number"},
-      {R"({"op":"step","frames":18446744073709551615})", "step: frames: expected a whole number"},
-      {R"({"op":"step","frames":1,"fast":true})", "step: unknown field \"fast\" (it takes frames)"},
-      {R"({"op":"quit","now":true})", "quit: unknown field \"now\" (it takes none)"},
-      {R"({"op":"get"})", "get: missing field \"ref\""},
-      {R"({"op":"get","ref":""})", "empty ref"},
-      {R"({"op":"get","ref":"Nope.x"})", "unknown component class \"Nope\""},
-      {R"({"op":"get","ref":"Text"})",
+  struct Refusal {
+    const char* command;
+    const char* code;
+    const char* error;  // what the error must say
+  };
+  const Refusal kTable[] = {
+      {"not json", "parse_error", "not valid JSON"},
+      {"", "parse_error", "not valid JSON"},
+      {"[1, 2]", "bad_field", "expected a JSON object"},
+      {R"({"frames":1})", "bad_field", "missing field \"op\""},
+      {R"({"op":7})", "bad_field", "op: expected a string"},
+      {R"({"op":"fly"})", "unknown_op", "unknown op \"fly\"; the ops are load, step"},
+      {R"({"op":"step"})", "bad_field", "step: missing field \"frames\""},
+      {R"({"op":"step","frames":"3"})", "bad_field", "step: frames: expected a whole number"},
+      {R"({"op":"step","frames":-1})", "bad_field", "step: frames: expected a whole number"},
+      {R"({"op":"step","frames":18446744073709551615})", "limit",
+       "step: frames: at most 1000000 frames"},
+      {R"({"op":"step","frames":1,"fast":true})", "bad_field",
+       "step: unknown field \"fast\" (it takes frames)"},
+      {R"({"op":"quit","now":true})", "bad_field", "quit: unknown field \"now\" (it takes none)"},
+      {R"({"op":"get"})", "bad_field", "get: missing field \"ref\""},
+      {R"({"op":"get","ref":""})", "bad_field", "empty ref"},
+      {R"({"op":"get","ref":"Nope.x"})", "bad_field", "unknown component class \"Nope\""},
+      {R"({"op":"get","ref":"Text"})", "ambiguous_ref",
        "2 Text are on objects active in the hierarchy: say which with Text@N"},
-      {R"({"op":"get","ref":"Text@9"})", "there are 2 Text on objects active in the hierarchy"},
-      {R"({"op":"get","ref":"Text@x"})", "expected an instance number after '@'"},
-      {R"({"op":"get","ref":"Text@0.txt"})",
+      {R"({"op":"get","ref":"Text@9"})", "no_such_ref",
+       "there are 2 Text on objects active in the hierarchy"},
+      {R"({"op":"get","ref":"Text@x"})", "bad_field", "expected an instance number after '@'"},
+      {R"({"op":"get","ref":"Text@0.txt"})", "bad_field",
        "Text has no field or handler \"txt\" (it has: text, fontSize, color"},
-      {R"({"op":"get","ref":"Button@0.onClick[4]"})",
+      {R"({"op":"get","ref":"Button@0.onClick[4]"})", "no_such_ref",
        "slot 4 is outside Button.onClick, which has 1 slot"},
-      {R"({"op":"get","ref":"Button@0.onClick[0"})", "expected ']' after the slot"},
-      {R"({"op":"get","ref":"Text@0.text[0]"})", "Text.text is not a list of slots"},
-      {R"({"op":"get","ref":"Button@0.click"})", "is a handler: use the call command"},
-      {R"({"op":"get","ref":"tag:Cargo@5"})",
+      {R"({"op":"get","ref":"Button@0.onClick[0"})", "bad_field", "expected ']' after the slot"},
+      {R"({"op":"get","ref":"Text@0.text[0]"})", "bad_field", "Text.text is not a list of slots"},
+      {R"({"op":"get","ref":"Button@0.click"})", "bad_field", "is a handler: use the call command"},
+      {R"({"op":"get","ref":"tag:Cargo@5"})", "no_such_ref",
        "there are 2 object(s) active in the hierarchy tagged \"Cargo\""},
-      {R"({"op":"get","ref":"tag:Cargo"})", "expected tag:T@N"},
-      {R"({"op":"get","ref":"tag:Cargo@0/7"})", "child 7 is outside Crate, which has 2 children"},
-      {R"({"op":"get","ref":"tag:Cargo@0/Door"})", "Crate has no child named \"Door\""},
-      {R"({"op":"get","ref":"tag:Cargo@0:Slider.value"})", "object Crate has no Slider"},
-      {R"({"op":"get","ref":"tag:Cargo@0.name"})", "names an object: use tag:Cargo@0:Type.field"},
-      {R"({"op":"get","ref":"Time.speed"})", "Time has these statics: timeScale, time"},
-      {R"({"op":"get","ref":"Time.time.x"})", "nothing may follow a static"},
-      {R"({"op":"get","ref":"Text@0#"})", "unexpected '#' after \"Text@0\""},
-      {R"({"op":"call","ref":"AudioSource.Stop"})", "AudioSource has no field or handler \"Stop\""},
-      {R"({"op":"call","ref":"AudioSource.Play","arg":3})", "AudioSource.Play takes no argument"},
-      {R"({"op":"call","ref":"AudioSource.volume"})", "AudioSource.volume is not a handler"},
-      {R"({"op":"set","ref":"Text@0.text","value":5})",
+      {R"({"op":"get","ref":"tag:Cargo"})", "bad_field", "expected tag:T@N"},
+      {R"({"op":"get","ref":"tag:Cargo@0/7"})", "no_such_ref",
+       "child 7 is outside Crate, which has 2 children"},
+      {R"({"op":"get","ref":"tag:Cargo@0/Door"})", "no_such_ref",
+       "Crate has no child named \"Door\""},
+      {R"({"op":"get","ref":"tag:Cargo@0:Slider.value"})", "no_such_ref",
+       "object Crate has no Slider"},
+      {R"({"op":"get","ref":"tag:Cargo@0.name"})", "bad_field",
+       "names an object: use tag:Cargo@0:Type.field"},
+      {R"({"op":"get","ref":"Time.speed"})", "bad_field",
+       "Time has these statics: timeScale, time"},
+      {R"({"op":"get","ref":"Time.time.x"})", "bad_field", "nothing may follow a static"},
+      {R"({"op":"get","ref":"Text@0#"})", "bad_field", "unexpected '#' after \"Text@0\""},
+      {R"({"op":"call","ref":"AudioSource.Stop"})", "bad_field",
+       "AudioSource has no field or handler \"Stop\""},
+      {R"({"op":"call","ref":"AudioSource.Play","arg":3})", "bad_field",
+       "AudioSource.Play takes no argument"},
+      {R"({"op":"call","ref":"AudioSource.volume"})", "bad_field",
+       "AudioSource.volume is not a handler"},
+      {R"({"op":"set","ref":"Text@0.text","value":5})", "bad_field",
        "set: Text@0.text: expected a string, found 5"},
-      {R"({"op":"set","ref":"Text@0.text"})", "set: missing field \"value\""},
-      {R"({"op":"set","ref":"Animator.parameters","value":["a",1]})", "entry 1: expected a string"},
-      {R"({"op":"set","ref":"Time.time","value":3})", "set: Time.time is read only"},
-      {R"({"op":"set","ref":"Time.timeScale","value":-1})", "expected a time scale of 0 or more"},
-      {R"({"op":"set","ref":"AudioListener.volume","value":2})", "expected a volume from 0 to 1"},
-      {R"({"op":"set","ref":"Controls.mode","value":"joystick"})",
+      {R"({"op":"set","ref":"Text@0.text"})", "bad_field", "set: missing field \"value\""},
+      {R"({"op":"set","ref":"Animator.parameters","value":["a",1]})", "bad_field",
+       "entry 1: expected a string"},
+      {R"({"op":"set","ref":"Time.time","value":3})", "bad_field", "set: Time.time is read only"},
+      {R"({"op":"set","ref":"Time.timeScale","value":-1})", "bad_field",
+       "expected a time scale from 0 to 100"},
+      {R"({"op":"set","ref":"AudioListener.volume","value":2})", "bad_field",
+       "expected a volume from 0 to 1"},
+      {R"({"op":"set","ref":"Controls.mode","value":"joystick"})", "bad_field",
        "expected \"buttons\", \"tilt\" or \"wheel\""},
-      {R"({"op":"set","ref":"Screen.sleepTimeout","value":-5})",
+      {R"({"op":"set","ref":"Screen.sleepTimeout","value":-5})", "bad_field",
        "expected \"never\" or a whole number of seconds"},
-      {R"({"op":"set","ref":"Slider.gameObject","value":"half"})",
+      {R"({"op":"set","ref":"Slider.gameObject","value":"half"})", "bad_field",
        "set: value: expected a number for the slider"},
-      {R"({"op":"set","ref":"tag:Cargo@0","value":1})", "names an object without a slider"},
-      {R"({"op":"click","ref":"tag:UI@1"})", "click: the button Canvas/Locked is not interactable"},
-      {R"({"op":"click","ref":"Text@0.gameObject"})", "click: object Canvas/Title has no Button"},
-      {R"({"op":"activate","ref":"Text@0","value":false})",
+      {R"({"op":"set","ref":"tag:Cargo@0","value":1})", "bad_field",
+       "names an object without a slider"},
+      {R"({"op":"click","ref":"tag:UI@1"})", "failed",
+       "click: the button Canvas/Locked is not interactable"},
+      {R"({"op":"click","ref":"Text@0.gameObject"})", "bad_field",
+       "click: object Canvas/Title has no Button"},
+      {R"({"op":"activate","ref":"Text@0","value":false})", "bad_field",
        "names a component: use Text@0.gameObject"},
-      {R"({"op":"activate","ref":"Text@0.gameObject","value":"no"})",
+      {R"({"op":"activate","ref":"Text@0.gameObject","value":"no"})", "bad_field",
        "activate: value: expected true or false"},
-      {R"({"op":"load","scene":"Nowhere"})",
+      {R"({"op":"load","scene":"Nowhere"})", "bad_field",
        "no scene named \"Nowhere\" in the build list (it has Yard, Track, Broken)"},
-      {R"({"op":"load","scene":"Broken"})", "Sign: Text: unknown field \"txt\""},
-      {R"({"op":"prefs","get":"coins"})", "prefs: missing field \"type\""},
-      {R"({"op":"prefs","get":"a","set":"b","type":"int"})", "give either \"get\" or \"set\""},
-      {R"({"op":"prefs","get":"a","type":"double"})", "type: expected \"int\" or \"float\""},
-      {R"({"op":"prefs","set":"coins","type":"int","value":1.5})",
+      {R"({"op":"load","scene":"Broken"})", "failed", "Sign: Text: unknown field \"txt\""},
+      {R"({"op":"prefs","get":"coins"})", "bad_field", "prefs: missing field \"type\""},
+      {R"({"op":"prefs","get":"a","set":"b","type":"int"})", "bad_field",
+       "give either \"get\" or \"set\""},
+      {R"({"op":"prefs","get":"a","type":"double"})", "bad_field",
+       "type: expected \"int\" or \"float\""},
+      {R"({"op":"prefs","set":"coins","type":"int","value":1.5})", "bad_field",
        "value: expected a whole number"},
-      {R"({"op":"prefs","set":"coins","type":"int","value":4294967296})",
+      {R"({"op":"prefs","set":"coins","type":"int","value":4294967296})", "bad_field",
        "value: expected a whole number"},
-      {R"({"op":"prefs","get":"coins","type":"int","value":3})", "\"value\" goes with \"set\""},
-      {R"({"op":"wait","seconds":-1})", "wait: seconds: expected a number from 0"},
-      {R"({"op":"wait","seconds":1,"until":{"ref":"Nope.x","value":1}})",
+      {R"({"op":"prefs","get":"coins","type":"int","value":3})", "bad_field",
+       "\"value\" goes with \"set\""},
+      {R"({"op":"wait","seconds":-1})", "bad_field", "wait: seconds: expected a number from 0"},
+      {R"({"op":"wait","seconds":1,"until":{"ref":"Nope.x","value":1}})", "bad_field",
        "unknown component class \"Nope\""},
-      {R"({"op":"wait","seconds":1,"until":{"ref":"Text@0.text"}})", "until: expected {\"ref\""},
-      {R"({"op":"wait","seconds":1,"until":{"ref":"Text@0.text","value":1,"for":2}})",
+      {R"({"op":"wait","seconds":1,"until":{"ref":"Text@0.text"}})", "bad_field",
+       "until: expected {\"ref\""},
+      {R"({"op":"wait","seconds":1,"until":{"ref":"Text@0.text","value":1,"for":2}})", "bad_field",
        "until: unknown field \"for\""},
-      {R"({"op":"teleport","ref":"tag:Cargo@0","to":{"tag":"nothing"}})",
+      {R"({"op":"teleport","ref":"tag:Cargo@0","to":{"tag":"nothing"}})", "no_such_ref",
        "no enabled trigger volume tagged \"nothing\""},
-      {R"({"op":"teleport","ref":"tag:Cargo@0","to":[1,2]})", "teleport: to: expected [x, y, z]"},
-      {R"({"op":"teleport","ref":"tag:Cargo@0","to":[1,2,3],"rotation":"up"})",
+      {R"({"op":"teleport","ref":"tag:Cargo@0","to":[1,2]})", "bad_field",
+       "teleport: to: expected [x, y, z]"},
+      {R"({"op":"teleport","ref":"tag:Cargo@0","to":[1,2,3],"rotation":"up"})", "bad_field",
        "teleport: rotation: expected [x, y, z]"},
-      {R"({"op":"drive","ref":"Text@0","throttle":1})",
+      {R"({"op":"drive","ref":"Text@0","throttle":1})", "bad_field",
        "drive: object Canvas/Title has no VehicleController"},
-      {R"({"op":"ads"})", "ads: give one of fill, latency, requests"},
-      {R"({"op":"ads","fill":"all","latency":1})", "found fill and latency"},
-      {R"({"op":"ads","fill":"banners"})", "unknown format \"banners\""},
-      {R"({"op":"ads","latency":-0.5})", "ads: latency: expected a number from 0"},
-      {R"({"op":"ads","requests":{"call":"fetch"}})",
+      {R"({"op":"ads"})", "bad_field", "ads: give one of fill, latency, requests"},
+      {R"({"op":"ads","fill":"all","latency":1})", "bad_field", "found fill and latency"},
+      {R"({"op":"ads","fill":"banners"})", "bad_field", "unknown format \"banners\""},
+      {R"({"op":"ads","latency":-0.5})", "bad_field", "ads: latency: expected a number from 0"},
+      {R"({"op":"ads","requests":{"call":"fetch"}})", "bad_field",
        "call: expected initialize, load, show, hide or destroy"},
-      {R"({"op":"ads","requests":{"when":1}})", "requests: unknown field \"when\""},
-      {R"({"op":"ads","close":true})", "ads: close: no full-screen ad is on screen"},
-      {R"({"op":"ads","reward":true})", "no rewarded or rewarded-interstitial ad is on screen"},
-      {R"({"op":"ads","onScreen":1})", "ads: onScreen: expected true"},
-      {R"({"op":"app","event":"sleep"})", "app: event: expected \"background\" or \"foreground\""},
-      {R"({"op":"log","since":"yesterday"})", "log: since: expected a number"},
+      {R"({"op":"ads","requests":{"when":1}})", "bad_field", "requests: unknown field \"when\""},
+      {R"({"op":"ads","close":true})", "failed", "ads: close: no full-screen ad is on screen"},
+      {R"({"op":"ads","reward":true})", "failed",
+       "no rewarded or rewarded-interstitial ad is on screen"},
+      {R"({"op":"ads","onScreen":1})", "bad_field", "ads: onScreen: expected true"},
+      {R"({"op":"app","event":"sleep"})", "bad_field",
+       "app: event: expected \"background\" or \"foreground\""},
+      {R"({"op":"log","since":"yesterday"})", "bad_field", "log: since: expected a number"},
   };
   DriverProcess driver;
   const json before = driver.send(R"({"op":"get","ref":"Time.time"})");
-  for (const auto& [command, error] : kTable) {
-    EXPECT_TRUE(isError(driver.send(command), error)) << "to " << command;
+  for (const Refusal& r : kTable) {
+    EXPECT_TRUE(isError(driver.send(r.command), r.code, r.error)) << "to " << r.command;
   }
   EXPECT_EQ(driver.send(R"({"op":"get","ref":"Time.time"})"), before) << "no frame ran";
   EXPECT_TRUE(contains(driver.send(R"({"op":"get","ref":"Text@0.text"})"), {{"value", "Yard"}}));
@@ -291,10 +320,9 @@ TEST(AutomationDriver, WaitAdvancesGameTimeByExactlyTheFramesItNeeds) {
       contains(driver.send(R"({"op":"wait","seconds":0.5})"), {{"value", true}, {"elapsed", 0.5}}));
   t += 0.5;
   EXPECT_NEAR(time(), t, 1e-9) << "15 frames of 1/30 s";
-  // Frozen time: the wait gives up at once instead of running forever.
+  // Frozen time: the wait is refused at once instead of running forever.
   ASSERT_TRUE(driver.send(R"({"op":"set","ref":"Time.timeScale","value":0})").value("ok", false));
-  EXPECT_TRUE(
-      contains(driver.send(R"({"op":"wait","seconds":1})"), {{"value", false}, {"elapsed", 0}}));
+  EXPECT_TRUE(isError(driver.send(R"({"op":"wait","seconds":1})"), "limit", "Time.timeScale is 0"));
   ASSERT_TRUE(driver.send(R"({"op":"set","ref":"Time.timeScale","value":1})").value("ok", false));
   EXPECT_NEAR(time(), t, 1e-9);
   EXPECT_EQ(driver.finish(), 0) << driver.stderrText();
@@ -415,8 +443,8 @@ TEST(AutomationDriver, TeleportIntoATriggerVolumeGivesTheEntryOnTheNextFixedStep
   // in a vehicle's "Car" volume.
   DriverProcess driver({}, {}, "");
   ASSERT_TRUE(contains(driver.send(R"({"op":"load","scene":"SampleScene 3"})"), {{"ok", true}}));
-  ASSERT_TRUE(driver.send(R"({"op":"activate","ref":"Gameplay.CRACTER","value":true})")
-                  .value("ok", false));
+  ASSERT_TRUE(
+      driver.send(R"({"op":"activate","ref":"Gameplay.CRACTER","value":true})").value("ok", false));
   ASSERT_TRUE(driver.send(R"({"op":"teleport","ref":"Gameplay.CRACTER","to":{"tag":"Car"}})")
                   .value("ok", false));
   EXPECT_TRUE(contains(driver.send(R"({"op":"get","ref":"Man.DoorEnter"})"),
