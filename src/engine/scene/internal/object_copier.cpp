@@ -1,9 +1,9 @@
 #include "engine/scene/internal/object_copier.h"
-#include "engine/core/internal/object_access.h"
 
 #include <map>
 
 #include "engine/core/component.h"
+#include "engine/core/internal/object_access.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 
@@ -22,7 +22,8 @@ std::unique_ptr<GameObject> copyShape(const GameObject& from, Remap& remap,
   to->setLocalScale(from.localScale());
   remap[&from] = to.get();
   for (const auto& c : from.components()) {
-    const TypeInfo* type = Registry::get().find(typeid(*c));
+    const Component& component = *c;  // typeid of a plain reference: no call inside it
+    const TypeInfo* type = Registry::get().find(typeid(component));
     if (!type) {
       log::error("copy of " + from.path() + ": a component of an unregistered type is left out");
       continue;
@@ -32,22 +33,35 @@ std::unique_ptr<GameObject> copyShape(const GameObject& from, Remap& remap,
     remap[c.get()] = &copy;
     pairs.emplace_back(c.get(), &copy);
   }
-  for (const auto& child : from.children()) ObjectAccess::adoptChild(*to, copyShape(*child, remap, pairs));
+  for (const auto& child : from.children())
+    ObjectAccess::adoptChild(*to, copyShape(*child, remap, pairs));
   return to;
 }
 
 void copyElement(const FieldInfo& f, Component& from, Component& to, std::size_t i,
                  const Remap& remap) {
   switch (f.kind) {
-    case FieldKind::Int: *static_cast<int*>(f.element(to, i)) = *static_cast<int*>(f.element(from, i)); break;
-    case FieldKind::Float: *static_cast<float*>(f.element(to, i)) = *static_cast<float*>(f.element(from, i)); break;
-    case FieldKind::Bool: *static_cast<bool*>(f.element(to, i)) = *static_cast<bool*>(f.element(from, i)); break;
+    case FieldKind::Int:
+      *static_cast<int*>(f.element(to, i)) = *static_cast<int*>(f.element(from, i));
+      break;
+    case FieldKind::Float:
+      *static_cast<float*>(f.element(to, i)) = *static_cast<float*>(f.element(from, i));
+      break;
+    case FieldKind::Bool:
+      *static_cast<bool*>(f.element(to, i)) = *static_cast<bool*>(f.element(from, i));
+      break;
     case FieldKind::String:
       *static_cast<std::string*>(f.element(to, i)) = *static_cast<std::string*>(f.element(from, i));
       break;
-    case FieldKind::Vec2: *static_cast<Vec2*>(f.element(to, i)) = *static_cast<Vec2*>(f.element(from, i)); break;
-    case FieldKind::Vec3: *static_cast<Vec3*>(f.element(to, i)) = *static_cast<Vec3*>(f.element(from, i)); break;
-    case FieldKind::Color: *static_cast<Color*>(f.element(to, i)) = *static_cast<Color*>(f.element(from, i)); break;
+    case FieldKind::Vec2:
+      *static_cast<Vec2*>(f.element(to, i)) = *static_cast<Vec2*>(f.element(from, i));
+      break;
+    case FieldKind::Vec3:
+      *static_cast<Vec3*>(f.element(to, i)) = *static_cast<Vec3*>(f.element(from, i));
+      break;
+    case FieldKind::Color:
+      *static_cast<Color*>(f.element(to, i)) = *static_cast<Color*>(f.element(from, i));
+      break;
     case FieldKind::Binding: {
       Binding b = *static_cast<Binding*>(f.element(from, i));
       if (auto it = remap.find(b.target.get()); it != remap.end())
