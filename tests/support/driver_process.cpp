@@ -1,15 +1,16 @@
 #include "support/driver_process.h"
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <csignal>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -52,13 +53,27 @@ namespace mh::test {
 }
 
 ::testing::AssertionResult isError(const json& reply, const std::string& fragment) {
-  if (reply.value("ok", true) != false || !reply.contains("error"))
+  static const std::set<std::string> kCodes = {"parse_error", "unknown_op",    "bad_field",
+                                               "no_such_ref", "ambiguous_ref", "fault",
+                                               "failed",      "limit"};
+  if (reply.value("ok", true) != false || !reply.contains("error") || !reply["error"].is_string())
     return ::testing::AssertionFailure() << "expected an error, found " << reply;
+  if (!reply.contains("code") || !reply["code"].is_string() || !kCodes.contains(reply["code"]))
+    return ::testing::AssertionFailure() << "the error has none of the driver's codes: " << reply;
   const std::string error = reply["error"].get<std::string>();
   if (error.find(fragment) == std::string::npos)
     return ::testing::AssertionFailure()
            << "the error \"" << error << "\" does not say \"" << fragment << "\"";
   return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult isError(const json& reply, const std::string& code,
+                                   const std::string& fragment) {
+  auto result = isError(reply, fragment);
+  if (!result) return result;
+  if (reply["code"] != code)
+    return ::testing::AssertionFailure() << "expected code " << code << ", found " << reply;
+  return result;
 }
 
 DriverProcess::DriverProcess(const std::vector<std::string>& extra,

@@ -2,16 +2,15 @@
 // The real game binary under its automation driver, talked to through pipes, and matchers for
 // its JSON replies.
 
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "support/test_engine.h"
 
@@ -23,8 +22,11 @@ using nlohmann::json;
 /// must have the same length, numbers agree to single precision.
 ::testing::AssertionResult contains(const json& actual, const json& expected,
                                     const std::string& where = "");
-/// Whether the reply is an error whose text holds `fragment`.
+/// Whether the reply is an error, with one of the driver's codes, whose text holds `fragment`.
 ::testing::AssertionResult isError(const json& reply, const std::string& fragment);
+/// The same, and its code is `code` ("bad_field", "limit", ...).
+::testing::AssertionResult isError(const json& reply, const std::string& code,
+                                   const std::string& fragment);
 
 /// `mudhaul --automate` with its own data folder, talked to through pipes.
 class DriverProcess {

@@ -10,9 +10,7 @@ namespace {
 
 using nlohmann::json;
 
-json orNull(const std::optional<std::string_view>& v) {
-  return v ? json(*v) : json(nullptr);
-}
+json orNull(const std::optional<std::string_view>& v) { return v ? json(*v) : json(nullptr); }
 
 json callValue(const engine::RecordedAdCall& c) {
   return {{"call", engine::callName(c.call)},
@@ -102,7 +100,7 @@ AutomationDriver::Reply AutomationDriver::ads(const Command& c) {
   if (!key) {
     throw DriverError("ads: give one of fill, latency, requests, onScreen, close, reward");
   }
-  if (!ads_) throw DriverError("ads: no simulated ad network is running");
+  if (!ads_) throw GameFailed("ads: no simulated ad network is running");
   const std::string_view k = key;
   if (k == "fill") {
     const auto fill = engine::parseAdsFill(c.string("fill"));
@@ -124,7 +122,7 @@ AutomationDriver::Reply AutomationDriver::ads(const Command& c) {
   if (k == "onScreen") return {{"value", onScreenValue(ads_->onScreen())}};
   if (k == "close") {
     if (!ads_->onScreen().fullScreen)
-      throw DriverError("ads: close: no full-screen ad is on screen");
+      throw GameFailed("ads: close: no full-screen ad is on screen");
     ads_->closeFullScreen();
     return json::object();
   }
@@ -133,9 +131,9 @@ AutomationDriver::Reply AutomationDriver::ads(const Command& c) {
       screen.fullScreen && (screen.fullScreen->format == ads::Format::rewarded ||
                             screen.fullScreen->format == ads::Format::rewardedInterstitial);
   if (!rewarded) {
-    throw DriverError("ads: reward: no rewarded or rewarded-interstitial ad is on screen");
+    throw GameFailed("ads: reward: no rewarded or rewarded-interstitial ad is on screen");
   }
-  if (!ads_->earnReward()) throw DriverError("ads: reward: the reward was already earned");
+  if (!ads_->earnReward()) throw GameFailed("ads: reward: the reward was already earned");
   return json::object();
 }
 

@@ -17,7 +17,9 @@
 #include "app/game_start.h"
 #include "app/window_runner.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/scene/internal/field_json.h"
+#include "engine/scene/internal/json_text.h"
 #include "engine/services/internal/prefs_store.h"
 #include "frontend/desktop.h"
 
@@ -28,6 +30,12 @@ using nlohmann::json;
 
 // Game time is summed from 1/60 s steps: it reaches a wait's end within this.
 constexpr double kWaitTolerance = 1e-6;
+// A frame lasts this long at time scale 1, s (as runAutomation runs them).
+constexpr double kFrameSeconds = mh::time::kFixedStep;
+// A wait runs at most the frames its longest length takes at time scale 1.
+constexpr double kMaxWaitFrames = AutomationDriver::kMaxWaitSeconds / kFrameSeconds;
+// An error reply quotes at most this much of its message, bytes.
+constexpr std::size_t kMaxErrorBytes = 2000;
 
 unsigned long long lastLogNumber() {
   const auto lines = log::recent();
@@ -54,6 +62,16 @@ std::string replyLine(bool ok, const json& fields) {
   return out;
 }
 
+/// {"ok":false,"code":...,"error":...}, the message cut to a length a reader can take.
+std::string errorLine(ErrorCode code, std::string message) {
+  if (message.size() > kMaxErrorBytes) {
+    std::size_t cut = kMaxErrorBytes;
+    while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) --cut;
+    message = message.substr(0, cut) + "... (" + std::to_string(message.size()) + " bytes)";
+  }
+  return replyLine(false, {{"code", codeName(code)}, {"error", message}});
+}
+
 std::string sceneNames(const engine::SceneManager& scenes) {
   std::string out;
   for (const auto& e : scenes.buildList()) out += (out.empty() ? "" : ", ") + e.name;
@@ -65,21 +83,21 @@ std::string sceneNames(const engine::SceneManager& scenes) {
 std::string AutomationDriver::handle(std::string_view line) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   try {
-    json command;
-    try {
-      command = json::parse(line);
-    } catch (const json::parse_error& e) {
-      throw DriverError(std::string("malformed JSON: ") + e.what());
+    if (line.size() > kMaxLineBytes) {
+      throw DriverError("the line is longer than the " + std::to_string(kMaxLineBytes) +
+                            " bytes a command may have",
+                        ErrorCode::parseError);
     }
-    return replyLine(true, tidyNumbers(dispatch(command)));
-  } catch (const GameFailed& e) {
-    return replyLine(false, {{"code", "failed"}, {"error", e.what()}});
+    std::string error;
+    const auto command = engine::parseJsonText(line, error);
+    if (!command) throw DriverError(error, ErrorCode::parseError);
+    return replyLine(true, tidyNumbers(dispatch(*command)));
   } catch (const DriverError& e) {
-    return replyLine(false, {{"error", e.what()}});
+    return errorLine(e.code(), e.message());
   } catch (const std::exception& e) {
     // Not the command's fault: say so, and go on with the next one.
-    log::error(std::string("automation driver: ") + e.what());
-    return replyLine(false, {{"error", std::string("internal error: ") + e.what()}});
+    log::error("automation driver: " + log::excerpt(e.what()));
+    return errorLine(ErrorCode::failed, std::string("internal error: ") + e.what());
   }
 }
 
@@ -128,13 +146,16 @@ AutomationDriver::Reply AutomationDriver::dispatch(const json& command) {
     if (name == o.name) op = &o;
     names += (names.empty() ? "" : ", ") + std::string(o.name);
   }
-  if (!op) throw DriverError("unknown op \"" + name + "\"; the ops are " + names);
+  if (!op) {
+    throw DriverError("unknown op \"" + log::excerpt(name) + "\"; the ops are " + names,
+                      ErrorCode::unknownOp);
+  }
   for (const auto& [key, _] : command.items()) {
     if (key == "op" || std::find(op->fields.begin(), op->fields.end(), key) != op->fields.end())
       continue;
     std::string takes;
     for (const auto& f : op->fields) takes += (takes.empty() ? "" : ", ") + f;
-    throw DriverError(name + ": unknown field \"" + key + "\"" +
+    throw DriverError(name + ": unknown field \"" + log::excerpt(key) + "\"" +
                       (takes.empty() ? " (it takes none)" : " (it takes " + takes + ")"));
   }
   return (this->*op->run)(Command(command, name));
@@ -144,27 +165,44 @@ AutomationDriver::Reply AutomationDriver::load(const Command& c) {
   const std::string name = c.string("scene");
   auto& scenes = engine_.scenes();
   if (!scenes.indexOf(name)) {
-    throw DriverError("load: no scene named \"" + name + "\" in the build list (it has " +
-                      sceneNames(scenes) + ")");
+    throw DriverError("load: no scene named \"" + log::excerpt(name) +
+                      "\" in the build list (it has " + sceneNames(scenes) + ")");
   }
   // The load takes effect between frames, as at the end of one, so that a scene file that
   // fails to load leaves the running scene exactly as it was.
   const auto before = lastLogNumber();
   if (!scenes.request(name) || !scenes.applyPending()) {
-    throw DriverError("load: " + lastErrorAfter(before));
+    throw GameFailed("load: " + lastErrorAfter(before));
   }
   engine_.runFrame();
   return {{"scene", scenes.activeName()}, {"buildIndex", scenes.activeIndex()}};
 }
 
 AutomationDriver::Reply AutomationDriver::step(const Command& c) {
-  const long long frames = c.integer("frames", 0, INT_MAX);
+  const json& given = c.require("frames");
+  const bool tooMany =
+      given.is_number_unsigned()
+          ? given.get<unsigned long long>() > static_cast<unsigned long long>(kMaxStepFrames)
+          : given.is_number_integer() && given.get<long long>() > kMaxStepFrames;
+  if (tooMany) {
+    throw DriverError("step: frames: at most " + std::to_string(kMaxStepFrames) +
+                          " frames run in one command, found " + engine::describeJson(given),
+                      ErrorCode::limit);
+  }
+  const long long frames = c.integer("frames", 0, kMaxStepFrames);
   for (long long i = 0; i < frames; ++i) engine_.runFrame();
   return json::object();
 }
 
 AutomationDriver::Reply AutomationDriver::wait(const Command& c) {
-  const double seconds = c.number("seconds", 0, 1e9);
+  const json& given = c.require("seconds");
+  if (given.is_number() && given.get<double>() > kMaxWaitSeconds) {
+    throw DriverError(
+        "wait: seconds: at most " + std::to_string(static_cast<int>(kMaxWaitSeconds)) +
+            " s of game time run in one command, found " + engine::describeJson(given),
+        ErrorCode::limit);
+  }
+  const double seconds = c.number("seconds", 0, kMaxWaitSeconds);
   std::function<bool()> met;
   if (const json* until = c.find("until")) {
     if (!until->is_object() || !until->contains("ref") || !(*until)["ref"].is_string() ||
@@ -173,7 +211,8 @@ AutomationDriver::Reply AutomationDriver::wait(const Command& c) {
     }
     for (const auto& [key, _] : until->items())
       if (key != "ref" && key != "key" && key != "value")
-        throw DriverError("wait: until: unknown field \"" + key + "\" (it takes ref, key, value)");
+        throw DriverError("wait: until: unknown field \"" + log::excerpt(key) +
+                          "\" (it takes ref, key, value)");
     if (until->contains("key") && !(*until)["key"].is_string()) {
       throw DriverError("wait: until: key: expected a string, found " +
                         engine::describeJson((*until)["key"]));
@@ -195,14 +234,29 @@ AutomationDriver::Reply AutomationDriver::wait(const Command& c) {
       return sameValue(v, expected);
     };
   }
+  // Refused before any frame runs when its length cannot be reached within the frames a wait
+  // may take: frozen time, or time so slow that it would run for days.
+  const double scale = engine_.timeScale();
+  if (!(scale > 0)) {
+    throw DriverError("wait: Time.timeScale is 0: game time stands still, so no wait would end",
+                      ErrorCode::limit);
+  }
+  if (seconds / (kFrameSeconds * scale) > kMaxWaitFrames) {
+    throw DriverError(
+        "wait: at Time.timeScale " + engine::describeJson(scale) + ", " +
+            engine::describeJson(seconds) + " s of game time would take more than the " +
+            std::to_string(static_cast<long long>(kMaxWaitFrames)) + " frames a wait may run",
+        ErrorCode::limit);
+  }
   const double start = engine_.time();
   auto elapsed = [&] { return engine_.time() - start; };
   auto timeIsUp = [&] { return elapsed() + kWaitTolerance >= seconds; };
   bool done = met ? met() : timeIsUp();
-  while (!done && !timeIsUp()) {
+  for (double frames = 0; !done && !timeIsUp() && frames < kMaxWaitFrames; ++frames) {
     const double before = engine_.time();
     engine_.runFrame();
-    if (engine_.time() <= before) break;  // Time.timeScale is 0: no wait would ever end
+    // The game froze time during the wait (a pause): it would never end.
+    if (engine_.time() <= before) break;
     done = met ? met() : timeIsUp();
   }
   // Shown to the nanosecond, so that 30 frames read 0.5 s rather than the sum's last bits.
@@ -232,11 +286,11 @@ AutomationDriver::Reply AutomationDriver::log(const Command& c) {
 AutomationDriver::Reply AutomationDriver::screenshot(const Command& c) {
   const std::string file = c.string("file");
   if (!desktop_)
-    throw DriverError("screenshot: there is no window (start the driver with --window)");
+    throw GameFailed("screenshot: there is no window (start the driver with --window)");
   if (file.empty()) throw c.wrong("file", "a file name");
   std::string error;
   const auto size = desktop_->screenshot(file, error);
-  if (!size) throw DriverError("screenshot: " + error);
+  if (!size) throw GameFailed("screenshot: " + error);
   return {{"width", size->first}, {"height", size->second}};
 }
 
@@ -274,7 +328,9 @@ AutomationDriver::Reply AutomationDriver::prefs(const Command& c) {
 namespace {
 
 // Lines of standard input, read without blocking the window: while none is waiting, the
-// window's events are taken every few milliseconds.
+// window's events are taken every few milliseconds. Of a line longer than a command may be,
+// only the first bytes are kept (enough for the driver to refuse it), so that a line without
+// end cannot fill the memory.
 class InputLines {
  public:
   explicit InputLines(frontend::Desktop* desktop) noexcept : desktop_(desktop) {}
@@ -299,17 +355,33 @@ class InputLines {
       }
       char chunk[65536];
       const ssize_t n = read(STDIN_FILENO, chunk, sizeof chunk);
-      if (n <= 0)
+      if (n <= 0) {
         ended_ = true;
-      else
-        buffer_.append(chunk, static_cast<std::size_t>(n));
+        continue;
+      }
+      std::string_view got(chunk, static_cast<std::size_t>(n));
+      if (skipping_) {
+        const auto newline = got.find('\n');
+        if (newline == std::string_view::npos) continue;
+        got.remove_prefix(newline);  // the overlong line ends here
+        skipping_ = false;
+      }
+      buffer_.append(got);
+      if (buffer_.size() > kKeep && buffer_.find('\n') > kKeep) {
+        buffer_.resize(kKeep);
+        skipping_ = true;
+      }
     }
   }
 
  private:
+  // Bytes kept of an overlong line: one more than a command may have.
+  static constexpr std::size_t kKeep = AutomationDriver::kMaxLineBytes + 1;
+
   frontend::Desktop* desktop_;
-  std::string buffer_;
-  bool ended_ = false;
+  std::string buffer_;     // read and not yet handed out
+  bool ended_ = false;     // standard input is at its end
+  bool skipping_ = false;  // dropping the rest of an overlong line
 };
 
 }  // namespace

@@ -3,11 +3,17 @@
 // it. `mudhaul --automate` starts the game at build index 0 (or --scene) and runs its first
 // frame, then reads one JSON command per line on standard input and answers each with one
 // JSON line on standard output, flushed: {"ok":true, ...} (with "value" where the command
-// reads something) or {"ok":false,"error":"..."}. A command that is answered with an error
-// changed nothing, and the driver reads on; but a prefs set whose value did not reach the disk
-// answers {"ok":false,"code":"failed","error":"..."}, the value held in memory until it lands. End
-// of input, or the quit command, ends the run with status 0. Standard output carries the replies
-// and nothing else; logs go to standard error.
+// reads something) or {"ok":false,"code":"...","error":"..."} (codes in driver_error.h). A
+// command that is answered with an error changed nothing, and the driver reads on; but a prefs
+// set whose value did not reach the disk answers code "failed", the value held in memory until
+// it lands. End of input, or the quit command, ends the run with status 0. Standard output
+// carries the replies and nothing else; logs go to standard error.
+//
+// Bounds, so that no line can crash the game or hold the driver for days: a line is at most
+// kMaxLineBytes, its JSON nested at most 256 deep (parse_error past them); step runs at most
+// kMaxStepFrames, wait at most kMaxWaitSeconds of game time (limit past them), and a wait
+// whose length the time scale makes unreachable (0, or so slow that it would take more frames
+// than the longest wait at scale 1) answers limit before any frame runs.
 //
 // Commands (fields after the op; see README.md for the full contract):
 //   load {scene}             step {frames}            wait {seconds, until?: {ref, key?, value}}
@@ -20,6 +26,7 @@
 //   tap {x, y, drag?}        key {key, down}          (tap, key, screenshot: with --window)
 // Refs are described in ref_resolver.h, values in value_reader.h.
 
+#include <cstddef>
 #include <cstdio>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -42,6 +49,10 @@ class Command;
 
 class AutomationDriver {
  public:
+  static constexpr std::size_t kMaxLineBytes = 1 << 20;   ///< a command line, at most
+  static constexpr long long kMaxStepFrames = 1'000'000;  ///< frames of one step, at most
+  static constexpr double kMaxWaitSeconds = 100'000;      ///< game time of one wait, s, at most
+
   /// Drives `engine`; `ads` is the simulated ad network behind the ads command (nullptr: the
   /// command answers that there is none). Both must outlive the driver.
   AutomationDriver(engine::Engine& engine, engine::SimulatedAdNetwork* ads) noexcept

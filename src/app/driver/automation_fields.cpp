@@ -1,4 +1,5 @@
 // The automation driver's commands on fields, statics, handlers and objects.
+#include <cfloat>
 #include <climits>
 #include <cmath>
 
@@ -7,8 +8,8 @@
 #include "app/driver/driver_statics.h"
 #include "app/driver/ref_resolver.h"
 #include "app/driver/value_reader.h"
-#include "engine/scene/internal/field_json.h"
 #include "engine/core/internal/guard.h"
+#include "engine/scene/internal/field_json.h"
 #include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 
@@ -17,13 +18,18 @@ namespace {
 
 using nlohmann::json;
 
-/// Unsigned JSON numbers beyond the signed range would wrap round when read as ints.
-void rejectHugeNumbers(const json& v) {
+/// Unsigned JSON numbers beyond the signed range would wrap round when read as ints, and a
+/// number beyond float range would be stored as infinity: no field or static holds either.
+void rejectHugeNumbers(const std::string& ref, const json& v) {
   if (v.is_number_unsigned() && v.get<unsigned long long>() > LLONG_MAX) {
-    throw DriverError("set: " + engine::describeJson(v) + " is too large a number");
+    throw DriverError("set: " + ref + ": " + engine::describeJson(v) + " is too large a number");
+  }
+  if (v.is_number_float() && !(std::fabs(v.get<double>()) <= FLT_MAX)) {
+    throw DriverError("set: " + ref + ": " + engine::describeJson(v) +
+                      " is beyond the range of a float (about 3.4e38)");
   }
   if (v.is_structured())
-    for (const auto& item : v) rejectHugeNumbers(item);
+    for (const auto& item : v) rejectHugeNumbers(ref, item);
 }
 
 /// How set finds the objects and materials a reference field is given: a ref of the driver
@@ -35,7 +41,7 @@ engine::RefResolver setResolver(engine::Engine& engine) {
       return &objectOf(resolveRef(ref, engine));
     } catch (const DriverError& e) {
       if (GameObject* o = findByPath(ref, engine)) return o;
-      error = e.what();
+      error = e.message();
       return nullptr;
     }
   };
@@ -74,11 +80,41 @@ json handlerResult(const HandlerResult& r) {
       r);
 }
 
+/// The slider of the object `t` names as get answers it: an object, a component (its
+/// object) or a single reference (the object it points at); nullptr when it names none.
 Slider* sliderOf(const Target& t) {
   if (t.kind == Target::Kind::object || t.kind == Target::Kind::component) {
     return t.object->getComponent<Slider>();
   }
+  const bool singleReference =
+      t.kind == Target::Kind::member && t.field &&
+      (t.field->kind == FieldKind::ObjectRef || t.field->kind == FieldKind::ComponentRef) &&
+      (t.slot || !t.field->isArray);
+  if (!singleReference) return nullptr;
+  const std::size_t i = t.slot ? *t.slot : 0;
+  Tracked* target = t.field->getRef(*t.component, i);
+  if (auto* o = dynamic_cast<GameObject*>(target)) return o->getComponent<Slider>();
+  if (auto* c = dynamic_cast<Component*>(target)) return c->gameObject().getComponent<Slider>();
   return nullptr;
+}
+
+/// Sets a field as the set command asks, keeping the component's own checks: a value they
+/// refuse (a mass of 0, an infinite top speed) is put back and answered as a bad field.
+void setChecked(const Target& t, const json& value, const engine::RefResolver& refs) {
+  Component& c = *t.component;
+  const FieldInfo& f = *t.field;
+  const bool soundBefore = !t.type->validate || t.type->validate(c).empty();
+  const json old = t.slot ? engine::getElement(f, c, *t.slot) : engine::getField(f, c);
+  std::string error =
+      t.slot ? engine::setElement(f, c, *t.slot, value, refs) : engine::setField(f, c, value, refs);
+  if (error.empty() && soundBefore && t.type->validate) {
+    error = t.type->validate(c);
+    if (!error.empty()) {
+      (void)(t.slot ? engine::setElement(f, c, *t.slot, old, refs)
+                    : engine::setField(f, c, old, refs));
+    }
+  }
+  if (!error.empty()) throw DriverError("set: " + t.text + ": " + error);
 }
 
 }  // namespace
@@ -90,9 +126,11 @@ AutomationDriver::Reply AutomationDriver::get(const Command& c) {
 AutomationDriver::Reply AutomationDriver::set(const Command& c) {
   const Target t = resolveRef(c.string("ref"), engine_);
   const json& value = c.require("value");
-  rejectHugeNumbers(value);
-  // A slider is set as a drag sets it, so that its bindings hear of the change.
-  Slider* slider = sliderOf(t);
+  rejectHugeNumbers(t.text, value);
+  // A slider is set as a drag sets it, so that its bindings hear of the change. A number is
+  // never a reference, so a reference field that points at a slider's object means the slider.
+  const bool onObject = t.kind == Target::Kind::object || t.kind == Target::Kind::component;
+  Slider* slider = onObject || value.is_number() ? sliderOf(t) : nullptr;
   if (t.kind == Target::Kind::member && t.field && t.field->name == "value") {
     slider = dynamic_cast<Slider*>(t.component);
   }
@@ -113,11 +151,7 @@ AutomationDriver::Reply AutomationDriver::set(const Command& c) {
       return json::object();
     case Target::Kind::member: {
       if (!t.field) throw DriverError("set: " + t.text + " is a handler: use the call command");
-      const auto refs = setResolver(engine_);
-      const std::string error =
-          t.slot ? engine::setElement(*t.field, *t.component, *t.slot, value, refs)
-                 : engine::setField(*t.field, *t.component, value, refs);
-      if (!error.empty()) throw DriverError("set: " + t.text + ": " + error);
+      setChecked(t, value, setResolver(engine_));
       return json::object();
     }
     case Target::Kind::object:
@@ -161,7 +195,8 @@ AutomationDriver::Reply AutomationDriver::call(const Command& c) {
     }
   });
   if (!ran) {
-    throw DriverError("call: " + t.text + " faulted: " + (fault.empty() ? "unknown fault" : fault));
+    throw DriverError("call: " + t.text + " faulted: " + (fault.empty() ? "unknown fault" : fault),
+                      ErrorCode::fault);
   }
   if (!h.hasResult) return json::object();
   return {{"value", handlerResult(result)}};
@@ -177,11 +212,11 @@ AutomationDriver::Reply AutomationDriver::click(const Command& c) {
   }
   const GameObject& o = button->gameObject();
   if (!o.activeInHierarchy()) {
-    throw DriverError("click: the button " + o.path() + " is not active in the hierarchy");
+    throw GameFailed("click: the button " + o.path() + " is not active in the hierarchy");
   }
-  if (!button->enabled()) throw DriverError("click: the button " + o.path() + " is disabled");
+  if (!button->enabled()) throw GameFailed("click: the button " + o.path() + " is disabled");
   if (!button->interactable) {
-    throw DriverError("click: the button " + o.path() + " is not interactable");
+    throw GameFailed("click: the button " + o.path() + " is not interactable");
   }
   button->click();
   return json::object();

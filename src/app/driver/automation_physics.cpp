@@ -1,22 +1,37 @@
 // The automation driver's commands on bodies and vehicles: placing an object with its body,
 // holding a vehicle's inputs, and the autopilot.
-#include "app/driver/automation_driver.h"
+#include <cmath>
+
 #include "app/autopilot.h"
+#include "app/driver/automation_driver.h"
 #include "app/driver/driver_command.h"
 #include "app/driver/ref_resolver.h"
-#include "engine/scene/internal/field_json.h"
+#include "engine/core/log.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"
+#include "engine/scene/internal/field_json.h"
 
 namespace mh::app {
 namespace {
 
 using nlohmann::json;
 
+// Positions and velocities beyond this, m and m/s, on any axis are no place or motion a body
+// can be given: physics would overflow within a few steps.
+constexpr float kMaxPlace = 1e7f;
+
 Vec3 vectorField(const Command& c, const char* key) {
   Vec3 v;
   if (!engine::readVec3(c.require(key), v)) throw c.wrong(key, "[x, y, z]");
+  return v;
+}
+
+/// A position or velocity field, each axis within kMaxPlace.
+Vec3 placeField(const Command& c, const char* key) {
+  const Vec3 v = vectorField(c, key);
+  if (!(std::fabs(v.x) <= kMaxPlace && std::fabs(v.y) <= kMaxPlace && std::fabs(v.z) <= kMaxPlace))
+    throw c.wrong(key, "[x, y, z] of numbers from -1e7 to 1e7");
   return v;
 }
 
@@ -25,7 +40,7 @@ int gameStatic(const char* type, const char* name) {
   const TypeInfo* info = Registry::get().find(type);
   const StaticInfo* st = info ? info->staticField(name) : nullptr;
   if (!st || st->kind != FieldKind::Int) {
-    throw DriverError(std::string("autopilot: the game has no ") + type + "." + name);
+    throw GameFailed(std::string("autopilot: the game has no ") + type + "." + name);
   }
   return *static_cast<const int*>(st->address);
 }
@@ -46,7 +61,7 @@ AutomationDriver::Reply AutomationDriver::teleport(const Command& c) {
   Vec3 position;
   Quat rotation = object.rotation();
   if (to.is_array()) {
-    position = vectorField(c, "to");
+    position = placeField(c, "to");
   } else if (to.is_string()) {
     // As "place A at M": its position, then its rotation.
     const GameObject& marker = objectOf(resolveRef(to.get<std::string>(), engine_));
@@ -56,7 +71,7 @@ AutomationDriver::Reply AutomationDriver::teleport(const Command& c) {
     const std::string tag = to["tag"].get<std::string>();
     const auto centre = triggerCentre(engine_, tag);
     if (!centre) {
-      throw NothingThereNow("teleport: no enabled trigger volume tagged \"" + tag +
+      throw NothingThereNow("teleport: no enabled trigger volume tagged \"" + log::excerpt(tag) +
                             "\" is active in the hierarchy");
     }
     position = *centre;
@@ -65,7 +80,7 @@ AutomationDriver::Reply AutomationDriver::teleport(const Command& c) {
   }
   if (c.has("rotation")) rotation = Quat::fromEuler(vectorField(c, "rotation"));
   std::optional<Vec3> velocity;
-  if (c.has("velocity")) velocity = vectorField(c, "velocity");
+  if (c.has("velocity")) velocity = placeField(c, "velocity");
   physics::teleport(object, position, rotation, velocity);
   return json::object();
 }
@@ -99,14 +114,14 @@ AutomationDriver::Reply AutomationDriver::autopilot(const Command& c) {
     const int index = gameStatic("VehicleSelectionN", "_index");
     level = gameStatic("LevelSelection", "LevelNo");
     if (index < 0 || level < 0) {
-      throw DriverError(
+      throw GameFailed(
           "autopilot: VehicleSelectionN._index and LevelSelection.LevelNo must be 0 or more");
     }
     try {
       vehicle = &vehicleOf("autopilot",
                            resolveRef("Gameplay.players[" + std::to_string(index) + "]", engine_));
     } catch (const DriverError& e) {
-      throw DriverError(std::string("autopilot: no selected vehicle: ") + e.what());
+      throw GameFailed("autopilot: no selected vehicle: " + e.message());
     }
   }
   if (VehicleController* old = autopiloted_.get(); old && old->inputSource() == autopilot_) {

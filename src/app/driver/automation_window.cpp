@@ -34,7 +34,7 @@ AutomationDriver::Reply AutomationDriver::tap(const Command& c) {
   const Point at{static_cast<float>(c.number("x", 0, kReferenceWidth)),
                  static_cast<float>(c.number("y", 0, kReferenceHeight))};
   const Point end = c.has("drag") ? dragEnd(c) : at;
-  if (!desktop_) throw DriverError("tap: there is no window (start the driver with --window)");
+  if (!desktop_) throw GameFailed("tap: there is no window (start the driver with --window)");
   using P = frontend::Desktop::Pointer;
   // As a hand does it: the press takes effect in one frame, each step of a drag in the next
   // ones, and the release (which clicks) in the frame after.
@@ -56,7 +56,7 @@ AutomationDriver::Reply AutomationDriver::tap(const Command& c) {
 AutomationDriver::Reply AutomationDriver::key(const Command& c) {
   const std::string name = c.string("key");
   const bool down = c.boolean("down");
-  if (!desktop_) throw DriverError("key: there is no window (start the driver with --window)");
+  if (!desktop_) throw GameFailed("key: there is no window (start the driver with --window)");
   if (!desktop_->key(name, down)) {
     throw c.wrong("key", "an SDL key name such as \"Up\", \"W\", \"Escape\" or \"Space\"");
   }

@@ -6,9 +6,9 @@
 #include "app/driver/driver_error.h"
 #include "app/driver/value_reader.h"
 #include "engine/audio/audio_listener.h"
+#include "engine/physics/vehicle_input.h"
 #include "engine/scene/internal/field_json.h"
 #include "engine/services/app.h"
-#include "engine/physics/vehicle_input.h"
 
 namespace mh::app {
 namespace {
@@ -30,7 +30,7 @@ const DriverStatic kStatics[] = {
      }},
     {"Time", "timeScale", [](engine::Engine& e) -> json { return e.timeScale(); },
      [](engine::Engine& e, const json& v) {
-       e.setTimeScale(static_cast<float>(number(v, "a time scale of 0 or more", 0, 1e6)));
+       e.setTimeScale(static_cast<float>(number(v, "a time scale from 0 to 100", 0, 100)));
      }},
     {"Time", "time", [](engine::Engine& e) -> json { return e.time(); }, nullptr},
     {"Scene", "active",

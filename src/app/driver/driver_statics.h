@@ -3,7 +3,8 @@
 // ones component classes register (LevelSelection.LevelNo, VehicleSelectionN._index).
 //
 //   AudioListener.volume   0..1, the listener volume that scales every sound
-//   Time.timeScale         0 or more; Time.time (read only): game time, s
+//   Time.timeScale         0 to 100 (a frame at 100 runs 100 physics steps of 1/60 s);
+//                          Time.time (read only): game time, s
 //   Scene.active           {name, buildIndex} (read only: use the load command)
 //   Scene.sky              the scene's sky material, or null (read only)
 //   Controls.mode          "buttons", "tilt" or "wheel": the mobile control mode

@@ -6,13 +6,15 @@
 
 #include "app/driver/driver_error.h"
 #include "app/driver/driver_statics.h"
+#include "engine/core/log.h"
 
 namespace mh::app {
 namespace {
 
-bool isNameChar(char c) {
-  return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-}
+// A ref is at most this long, bytes: the longest real path of names is well under it.
+constexpr std::size_t kMaxRefBytes = 4096;
+
+bool isNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
 std::string joinNames(const TypeInfo& type) {
   std::string out;
@@ -58,7 +60,7 @@ class Parser {
     if (isStatic && pos_ < s_.size()) fail("nothing may follow a static");
     while (pos_ < s_.size()) {
       // Messages about the part before the separator name it as written so far.
-      t.text = std::string(s_.substr(0, pos_));
+      t.text = log::excerpt(s_.substr(0, pos_));
       const char c = s_[pos_++];
       if (c == '.') {
         t = member(t);
@@ -70,16 +72,17 @@ class Parser {
         fail(std::string("unexpected '") + c + "' after \"" + t.text + "\"");
       }
     }
-    t.text = std::string(s_);
+    t.text = log::excerpt(s_);
     return t;
   }
 
  private:
   [[noreturn]] void fail(const std::string& message) const {
-    throw DriverError("ref \"" + std::string(s_) + "\": " + message);
+    throw DriverError("ref \"" + log::excerpt(s_) + "\": " + message);
   }
-  [[noreturn]] void failNow(const std::string& message) const {
-    throw NothingThereNow("ref \"" + std::string(s_) + "\": " + message);
+  [[noreturn]] void failNow(const std::string& message,
+                            ErrorCode code = ErrorCode::noSuchRef) const {
+    throw NothingThereNow("ref \"" + log::excerpt(s_) + "\": " + message, code);
   }
 
   std::string_view name(const char* what) {
@@ -102,7 +105,7 @@ class Parser {
 
   const TypeInfo& typeNamed(std::string_view n) const {
     const TypeInfo* type = Registry::get().find(n);
-    if (!type) fail("unknown component class \"" + std::string(n) + "\"");
+    if (!type) fail("unknown component class \"" + log::excerpt(n) + "\"");
     return *type;
   }
 
@@ -145,7 +148,8 @@ class Parser {
     if (all.empty()) failNow("no " + t.name + " is on an object active in the hierarchy");
     if (all.size() > 1) {
       failNow(std::to_string(all.size()) + " " + t.name +
-              " are on objects active in the hierarchy: say which with " + t.name + "@N");
+                  " are on objects active in the hierarchy: say which with " + t.name + "@N",
+              ErrorCode::ambiguousRef);
     }
     return componentTarget(*all.front(), t);
   }
@@ -177,6 +181,7 @@ class Parser {
     const std::size_t at = s_.find('@', pos_);
     if (at == std::string_view::npos || at == pos_) fail("expected tag:T@N");
     const std::string tag(s_.substr(pos_, at - pos_));
+    const std::string tagText = log::excerpt(tag);
     pos_ = at + 1;
     const std::size_t n = number("an object number after '@'");
     std::vector<GameObject*> found;
@@ -185,8 +190,8 @@ class Parser {
     });
     if (n >= found.size()) {
       failNow("there " + std::string(found.size() == 1 ? "is " : "are ") +
-              std::to_string(found.size()) + " object(s) active in the hierarchy tagged \"" + tag +
-              "\"");
+              std::to_string(found.size()) + " object(s) active in the hierarchy tagged \"" +
+              tagText + "\"");
     }
     return objectTarget(*found[n]);
   }
@@ -228,13 +233,14 @@ class Parser {
     const TypeInfo* type = c.typeInfo();
     if (!type) fail("the component before '.' is not registered");
     const std::string m(name("a field or handler name after '.'"));
+    const std::string mText = log::excerpt(m);
     if (m == "gameObject") return objectTarget(c.gameObject());
     Target out = componentTarget(c, *type);
     out.kind = Target::Kind::member;
     out.field = type->field(m);
     out.handler = type->handler(m);
     if (!out.field && !out.handler) {
-      fail(type->name + " has no field or handler \"" + m + "\" (it has: " + joinNames(*type) +
+      fail(type->name + " has no field or handler \"" + mText + "\" (it has: " + joinNames(*type) +
            ")");
     }
     if (pos_ < s_.size() && s_[pos_] == '[') {
@@ -269,7 +275,7 @@ class Parser {
       return objectTarget(parent.child(static_cast<int>(index)));
     }
     GameObject* found = parent.findChild(seg);
-    if (!found) failNow(parent.path() + " has no child named \"" + std::string(seg) + "\"");
+    if (!found) failNow(parent.path() + " has no child named \"" + log::excerpt(seg) + "\"");
     return objectTarget(*found);
   }
 
@@ -290,6 +296,10 @@ class Parser {
 
 Target resolveRef(std::string_view ref, const engine::Engine& engine) {
   if (ref.empty()) throw DriverError("empty ref");
+  if (ref.size() > kMaxRefBytes) {
+    throw DriverError("ref \"" + log::excerpt(ref) + "\": longer than the " +
+                      std::to_string(kMaxRefBytes) + " bytes a ref may have");
+  }
   return Parser(ref, engine).parse();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/scene/internal/field_json.h"
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 
@@ -10,11 +11,21 @@ using nlohmann::json;
 
 bool readFloats(const json& v, float* out, std::size_t min, std::size_t max) {
   if (!v.is_array() || v.size() < min || v.size() > max) return false;
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    if (!v[i].is_number()) return false;
-    out[i] = v[i].get<float>();
-    if (!std::isfinite(out[i])) return false;
+  for (std::size_t i = 0; i < v.size(); ++i)
+    if (!readFloat(v[i], out[i])) return false;
+  return true;
+}
+
+/// An integer in the range of int; unsigned JSON numbers are compared as such, so that
+/// 18446744073709551615 does not wrap round to -1.
+bool readInt(const json& v, int& out) {
+  if (v.is_number_unsigned()) {
+    if (v.get<unsigned long long>() > static_cast<unsigned long long>(INT_MAX)) return false;
+  } else if (!v.is_number_integer() || v.get<long long>() < INT_MIN ||
+             v.get<long long>() > INT_MAX) {
+    return false;
   }
+  out = static_cast<int>(v.get<long long>());
   return true;
 }
 
@@ -45,26 +56,81 @@ json jsonOf(const Value& value) {
       value.data());
 }
 
+namespace {
+
+/// Appends `value` as JSON to `out` until `out` reaches `budget` bytes. Every level writes a
+/// bracket first, so the recursion ends within `budget` levels however deep the value is.
+void describeInto(const json& value, std::string& out, std::size_t budget) {
+  if (out.size() >= budget) return;
+  if (value.is_array() || value.is_object()) {
+    const bool array = value.is_array();
+    out += array ? '[' : '{';
+    bool first = true;
+    for (auto it = value.begin(); it != value.end() && out.size() < budget; ++it) {
+      if (!first) out += ',';
+      first = false;
+      if (!array) {
+        describeInto(json(it.key()), out, budget);
+        out += ':';
+      }
+      describeInto(*it, out, budget);
+    }
+    out += array ? ']' : '}';
+    return;
+  }
+  // A string is cut before it is written out, so that a long one is not copied whole.
+  const json shown =
+      value.is_string() ? json(value.get_ref<const std::string&>().substr(0, budget)) : value;
+  std::string text = shown.dump(-1, ' ', false, json::error_handler_t::replace);
+  if (text.size() > budget) text.resize(budget);
+  out += text;
+}
+
+}  // namespace
+
 std::string describeJson(const json& value) {
-  std::string s = value.dump();
-  if (s.size() > 60) s = s.substr(0, 57) + "...";
+  constexpr std::size_t kShown = 60;  // bytes of the value a message shows
+  std::string s;
+  describeInto(value, s, kShown);
+  if (s.size() > kShown) s = s.substr(0, kShown - 3) + "...";
   return s;
+}
+
+bool readFloat(const json& v, float& out) {
+  // Finite and within float range: 1e308 is a double but no float.
+  if (!v.is_number()) return false;
+  const double d = v.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
+  out = static_cast<float>(d);
+  return true;
 }
 
 const char* kindName(FieldKind kind) noexcept {
   switch (kind) {
-    case FieldKind::Int: return "an integer";
-    case FieldKind::Float: return "a number";
-    case FieldKind::Bool: return "true or false";
-    case FieldKind::String: return "a string";
-    case FieldKind::Vec2: return "a list of 2 numbers";
-    case FieldKind::Vec3: return "a list of 3 numbers";
-    case FieldKind::Color: return "a colour [r, g, b] or [r, g, b, a]";
-    case FieldKind::ObjectRef: return "a reference to an object (\"#id\" or a path), or null";
-    case FieldKind::ComponentRef: return "a reference to an object with the component, or null";
-    case FieldKind::MaterialRef: return "the name of a material of the scene, or null";
-    case FieldKind::Binding: return "a binding {target, component, handler, arg}";
-    case FieldKind::ReadOnly: return "a value the game fills while it runs";
+    case FieldKind::Int:
+      return "an integer";
+    case FieldKind::Float:
+      return "a number";
+    case FieldKind::Bool:
+      return "true or false";
+    case FieldKind::String:
+      return "a string";
+    case FieldKind::Vec2:
+      return "a list of 2 numbers";
+    case FieldKind::Vec3:
+      return "a list of 3 numbers";
+    case FieldKind::Color:
+      return "a colour [r, g, b] or [r, g, b, a]";
+    case FieldKind::ObjectRef:
+      return "a reference to an object (\"#id\" or a path), or null";
+    case FieldKind::ComponentRef:
+      return "a reference to an object with the component, or null";
+    case FieldKind::MaterialRef:
+      return "the name of a material of the scene, or null";
+    case FieldKind::Binding:
+      return "a binding {target, component, handler, arg}";
+    case FieldKind::ReadOnly:
+      return "a value the game fills while it runs";
   }
   return "a value";
 }
@@ -80,14 +146,19 @@ std::string setElement(const FieldInfo& f, Component& c, std::size_t i, const js
                        const RefResolver& refs) {
   switch (f.kind) {
     case FieldKind::Int: {
-      if (!v.is_number_integer() || v.get<long long>() < INT_MIN || v.get<long long>() > INT_MAX)
-        return expected("a 32-bit integer", v);
-      *static_cast<int*>(f.write(c, i)) = v.get<int>();
+      int x = 0;
+      if (!readInt(v, x)) return expected("a 32-bit integer", v);
+      *static_cast<int*>(f.write(c, i)) = x;
       return "";
     }
     case FieldKind::Float: {
+      // A double beyond float range becomes infinity, which the component's own check
+      // refuses where the field must be finite.
       if (!v.is_number() || !std::isfinite(v.get<double>())) return expected("a number", v);
-      *static_cast<float*>(f.write(c, i)) = v.get<float>();
+      const double d = v.get<double>();
+      *static_cast<float*>(f.write(c, i)) = std::fabs(d) <= FLT_MAX ? static_cast<float>(d)
+                                            : d > 0                 ? INFINITY
+                                                                    : -INFINITY;
       return "";
     }
     case FieldKind::Bool:
@@ -154,25 +225,29 @@ std::string setElement(const FieldInfo& f, Component& c, std::size_t i, const js
         return expected(kindName(f.kind), v);
       for (const auto& [key, _] : v.items())
         if (key != "target" && key != "component" && key != "handler" && key != "arg")
-          return "unknown key \"" + key + "\" in a binding";
+          return "unknown key " + describeJson(key) + " in a binding";
       Binding b;
       b.component = v["component"].get<std::string>();
       b.handler = v["handler"].get<std::string>();
       const TypeInfo* type = Registry::get().find(b.component);
-      if (!type) return "binding: unknown component type \"" + b.component + "\"";
+      if (!type) return "binding: unknown component type " + describeJson(b.component);
       const HandlerInfo* h = type->handler(b.handler);
-      if (!h) return "binding: " + b.component + " has no handler \"" + b.handler + "\"";
+      if (!h) return "binding: " + b.component + " has no handler " + describeJson(b.handler);
       if (v.contains("arg")) {
         const json& a = v["arg"];
-        if (h->arg == HandlerInfo::Arg::Int && a.is_number_integer()) b.arg = a.get<int>();
-        else if (h->arg == HandlerInfo::Arg::String && a.is_string()) b.arg = a.get<std::string>();
+        int x = 0;
+        if (h->arg == HandlerInfo::Arg::Int && readInt(a, x))
+          b.arg = x;
+        else if (h->arg == HandlerInfo::Arg::String && a.is_string())
+          b.arg = a.get<std::string>();
         else
           return "binding: " + b.component + "." + b.handler +
-                 (h->arg == HandlerInfo::Arg::None ? " takes no argument"
+                 (h->arg == HandlerInfo::Arg::None  ? " takes no argument"
                   : h->arg == HandlerInfo::Arg::Int ? " takes an integer argument"
                                                     : " takes a string argument");
       }
-      if (!v["target"].is_string()) return expected("a reference to the target object", v["target"]);
+      if (!v["target"].is_string())
+        return expected("a reference to the target object", v["target"]);
       std::string error;
       GameObject* o = refs.object(v["target"].get<std::string>(), error);
       if (!o) return "binding target: " + error;
@@ -191,7 +266,8 @@ std::string setElement(const FieldInfo& f, Component& c, std::size_t i, const js
 
 std::string setField(const FieldInfo& f, Component& c, const json& value, const RefResolver& refs) {
   if (!f.isArray) return setElement(f, c, 0, value, refs);
-  if (!value.is_array()) return std::string("expected a list of ") + kindName(f.kind) + ", found " + describeJson(value);
+  if (!value.is_array())
+    return std::string("expected a list of ") + kindName(f.kind) + ", found " + describeJson(value);
   if (value.size() < f.minSlots) {
     return "expected at least " + std::to_string(f.minSlots) + " entries, found " +
            std::to_string(value.size());
@@ -214,10 +290,14 @@ std::string setField(const FieldInfo& f, Component& c, const json& value, const 
 
 json getElement(const FieldInfo& f, const Component& c, std::size_t i) {
   switch (f.kind) {
-    case FieldKind::Int: return *static_cast<const int*>(f.read(c, i));
-    case FieldKind::Float: return *static_cast<const float*>(f.read(c, i));
-    case FieldKind::Bool: return *static_cast<const bool*>(f.read(c, i));
-    case FieldKind::String: return *static_cast<const std::string*>(f.read(c, i));
+    case FieldKind::Int:
+      return *static_cast<const int*>(f.read(c, i));
+    case FieldKind::Float:
+      return *static_cast<const float*>(f.read(c, i));
+    case FieldKind::Bool:
+      return *static_cast<const bool*>(f.read(c, i));
+    case FieldKind::String:
+      return *static_cast<const std::string*>(f.read(c, i));
     case FieldKind::Vec2: {
       const Vec2 v = *static_cast<const Vec2*>(f.read(c, i));
       return json::array({v.x, v.y});

@@ -3,9 +3,8 @@
 // automation driver.
 
 #include <functional>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
@@ -38,8 +37,13 @@ struct RefResolver {
 [[nodiscard]] nlohmann::json jsonOf(const Value& value);
 
 [[nodiscard]] const char* kindName(FieldKind kind) noexcept;
+
+/// A message's view of a value: at most 60 bytes of its JSON, written without ever going
+/// deeper than those bytes reach (a value nested thousands deep is never printed whole).
 [[nodiscard]] std::string describeJson(const nlohmann::json& value);
 
+/// A number that fits a float (finite, at most about 3.4e38 either way); false otherwise.
+bool readFloat(const nlohmann::json& v, float& out);
 bool readVec3(const nlohmann::json& v, Vec3& out);
 
 }  // namespace mh::engine

@@ -1,9 +1,9 @@
 #include "engine/scene/internal/object_copier.h"
-#include "engine/core/internal/object_access.h"
 
 #include <map>
 
 #include "engine/core/component.h"
+#include "engine/core/internal/object_access.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 
@@ -22,7 +22,8 @@ std::unique_ptr<GameObject> copyShape(const GameObject& from, Remap& remap,
   to->setLocalScale(from.localScale());
   remap[&from] = to.get();
   for (const auto& c : from.components()) {
-    const TypeInfo* type = Registry::get().find(typeid(*c));
+    const Component& component = *c;  // typeid of a plain reference: no call inside it
+    const TypeInfo* type = Registry::get().find(typeid(component));
     if (!type) {
       log::error("copy of " + from.path() + ": a component of an unregistered type is left out");
       continue;
@@ -32,7 +33,8 @@ std::unique_ptr<GameObject> copyShape(const GameObject& from, Remap& remap,
     remap[c.get()] = &copy;
     pairs.emplace_back(c.get(), &copy);
   }
-  for (const auto& child : from.children()) ObjectAccess::adoptChild(*to, copyShape(*child, remap, pairs));
+  for (const auto& child : from.children())
+    ObjectAccess::adoptChild(*to, copyShape(*child, remap, pairs));
   return to;
 }
 
@@ -44,13 +46,27 @@ void copyValue(const FieldInfo& f, const Component& from, Component& to, std::si
 void copyElement(const FieldInfo& f, const Component& from, Component& to, std::size_t i,
                  const Remap& remap) {
   switch (f.kind) {
-    case FieldKind::Int: copyValue<int>(f, from, to, i); break;
-    case FieldKind::Float: copyValue<float>(f, from, to, i); break;
-    case FieldKind::Bool: copyValue<bool>(f, from, to, i); break;
-    case FieldKind::String: copyValue<std::string>(f, from, to, i); break;
-    case FieldKind::Vec2: copyValue<Vec2>(f, from, to, i); break;
-    case FieldKind::Vec3: copyValue<Vec3>(f, from, to, i); break;
-    case FieldKind::Color: copyValue<Color>(f, from, to, i); break;
+    case FieldKind::Int:
+      copyValue<int>(f, from, to, i);
+      break;
+    case FieldKind::Float:
+      copyValue<float>(f, from, to, i);
+      break;
+    case FieldKind::Bool:
+      copyValue<bool>(f, from, to, i);
+      break;
+    case FieldKind::String:
+      copyValue<std::string>(f, from, to, i);
+      break;
+    case FieldKind::Vec2:
+      copyValue<Vec2>(f, from, to, i);
+      break;
+    case FieldKind::Vec3:
+      copyValue<Vec3>(f, from, to, i);
+      break;
+    case FieldKind::Color:
+      copyValue<Color>(f, from, to, i);
+      break;
     case FieldKind::Binding: {
       Binding b = *static_cast<const Binding*>(f.read(from, i));
       if (auto it = remap.find(b.target.get()); it != remap.end())

@@ -1,13 +1,14 @@
 #include "engine/scene/internal/scene_loader.h"
-#include "engine/core/internal/object_access.h"
 
-#include <fstream>
 #include <map>
 #include <sstream>
 
-#include "engine/scene/internal/field_json.h"
-#include "engine/scene/internal/scene_validator.h"
+#include "engine/core/internal/object_access.h"
+#include "engine/core/log.h"
 #include "engine/core/registry.h"
+#include "engine/scene/internal/field_json.h"
+#include "engine/scene/internal/json_text.h"
+#include "engine/scene/internal/scene_validator.h"
 
 namespace mh::engine {
 namespace {
@@ -34,7 +35,8 @@ class Loader {
     for (const auto& [key, _] : doc.items()) {
       if (key != "name" && key != "materials" && key != "sky" && key != "templates" &&
           key != "objects")
-        fail("", "unknown key \"" + key + "\" (expected name, materials, sky, templates, objects)");
+        fail("", "unknown key " + describeJson(key) +
+                     " (expected name, materials, sky, templates, objects)");
     }
     if (doc.contains("materials")) readMaterials(doc["materials"]);
     if (doc.contains("templates")) {
@@ -66,7 +68,7 @@ class Loader {
       if (!m.is_object() || !m.contains("name") || !m["name"].is_string())
         fail("materials", "each material needs a \"name\"");
       const std::string name = m["name"].get<std::string>();
-      const std::string where = "material " + name;
+      const std::string where = "material " + log::excerpt(name);
       std::string error;
       if (findMaterial(name, error)) fail(where, "a second material with this name");
       auto mat = std::make_unique<Material>(name);
@@ -83,26 +85,26 @@ class Loader {
           if (!v.is_array() || v.size() < 3 || v.size() > 4)
             fail(where, "color: expected [r, g, b] or [r, g, b, a]");
           float x[4] = {1, 1, 1, 1};
-          for (std::size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) fail(where, "color: expected numbers");
-            x[i] = v[i].get<float>();
-          }
+          for (std::size_t i = 0; i < v.size(); ++i)
+            if (!readFloat(v[i], x[i])) fail(where, "color: expected numbers");
           mat->color = {x[0], x[1], x[2], x[3]};
         } else if (key == "floats") {
           if (!v.is_object()) fail(where, "floats: expected {property: number}");
           for (const auto& [p, f] : v.items()) {
-            if (!f.is_number()) fail(where, "floats: " + p + ": expected a number");
-            mat->setFloat(p, f.get<float>());
+            float x = 0;
+            if (!readFloat(f, x)) fail(where, "floats: " + log::excerpt(p) + ": expected a number");
+            mat->setFloat(p, x);
           }
         } else if (key == "offsets") {
           if (!v.is_object()) fail(where, "offsets: expected {property: [x, y]}");
           for (const auto& [p, f] : v.items()) {
-            if (!f.is_array() || f.size() != 2 || !f[0].is_number() || !f[1].is_number())
-              fail(where, "offsets: " + p + ": expected [x, y]");
-            mat->setTextureOffset(p, {f[0].get<float>(), f[1].get<float>()});
+            float x = 0, y = 0;
+            if (!f.is_array() || f.size() != 2 || !readFloat(f[0], x) || !readFloat(f[1], y))
+              fail(where, "offsets: " + log::excerpt(p) + ": expected [x, y]");
+            mat->setTextureOffset(p, {x, y});
           }
         } else {
-          fail(where, "unknown key \"" + key + "\"");
+          fail(where, "unknown key " + describeJson(key));
         }
       }
       scene_.materials.push_back(std::move(mat));
@@ -122,8 +124,9 @@ class Loader {
     if (depth > 16) fail(where, "templates nest too deeply");
     if (!desc["template"].is_string()) fail(where, "template: expected a template name");
     const std::string name = desc["template"].get<std::string>();
-    if (!templates_.contains(name)) fail(where, "no template named \"" + name + "\"");
-    json out = expand(templates_[name], where + " (template " + name + ")", depth + 1);
+    if (!templates_.contains(name)) fail(where, "no template named " + describeJson(name));
+    json out =
+        expand(templates_[name], where + " (template " + log::excerpt(name) + ")", depth + 1);
     for (const auto& [key, v] : desc.items()) {
       if (key == "template") continue;
       if (key != "components") {
@@ -151,19 +154,26 @@ class Loader {
 
   std::unique_ptr<GameObject> build(const json& raw, GameObject* parent, int depth) {
     const std::string parentPath = parent ? parent->path() + "/" : "";
-    const json desc = expand(raw, parentPath + (raw.is_object() ? raw.value("name", "?") : "?"), 0);
+    // Templates whose children use templates multiply: the count stops a small file from
+    // building billions of objects.
+    if (++objects_ > kMaxObjects) {
+      fail(parentPath + "?", "more than " + std::to_string(kMaxObjects) + " objects in one scene");
+    }
+    const bool named = raw.is_object() && raw.contains("name") && raw["name"].is_string();
+    const json desc =
+        expand(raw, parentPath + (named ? log::excerpt(raw["name"].get<std::string>()) : "?"), 0);
     if (!desc.contains("name") || !desc["name"].is_string())
       fail(parentPath + "?", "every object needs a \"name\"");
     auto obj = std::make_unique<GameObject>(desc["name"].get<std::string>());
     if (parent) ObjectAccess::setParentPointer(*obj, parent);
-    const std::string where = obj->path();
+    const std::string where = log::excerpt(obj->path());
     if (depth > 64) fail(where, "objects nest too deeply");
     for (const auto& [key, v] : desc.items()) {
       if (key == "name" || key == "components" || key == "children") continue;
       if (key == "id") {
         if (!v.is_string() || v.get<std::string>().empty()) fail(where, "id: expected a string");
         if (!ids_.emplace(v.get<std::string>(), obj.get()).second)
-          fail(where, "id \"" + v.get<std::string>() + "\" is used twice");
+          fail(where, "id " + describeJson(v) + " is used twice");
       } else if (key == "tag") {
         if (!v.is_string()) fail(where, "tag: expected a string");
         obj->setTag(v.get<std::string>());
@@ -173,12 +183,15 @@ class Loader {
       } else if (key == "position" || key == "rotation" || key == "scale") {
         Vec3 x;
         if (!readVec3(v, x)) fail(where, key + ": expected a list of 3 numbers");
-        if (key == "position") obj->setLocalPosition(x);
-        else if (key == "rotation") obj->setLocalRotation(Quat::fromEuler(x));
-        else obj->setLocalScale(x);
+        if (key == "position")
+          obj->setLocalPosition(x);
+        else if (key == "rotation")
+          obj->setLocalRotation(Quat::fromEuler(x));
+        else
+          obj->setLocalScale(x);
       } else {
-        fail(where, "unknown key \"" + key +
-                        "\" (expected name, id, tag, active, position, rotation, scale, "
+        fail(where, "unknown key " + describeJson(key) +
+                        " (expected name, id, tag, active, position, rotation, scale, "
                         "template, components, children)");
       }
     }
@@ -202,7 +215,7 @@ class Loader {
       fail(where, "each component needs a \"type\"");
     const std::string typeName = c["type"].get<std::string>();
     const TypeInfo* type = Registry::get().find(typeName);
-    if (!type) fail(where, "unknown component type \"" + typeName + "\"");
+    if (!type) fail(where, "unknown component type " + describeJson(typeName));
     const std::string at = where + ": " + typeName;
     json fields = json::object();
     for (const auto& [key, v] : c.items()) {
@@ -211,7 +224,7 @@ class Loader {
         if (!v.is_boolean()) fail(at, "enabled: expected true or false");
         continue;
       }
-      if (!type->field(key)) fail(at, "unknown field \"" + key + "\"");
+      if (!type->field(key)) fail(at, "unknown field " + describeJson(key));
       fields[key] = v;
     }
     Component& comp = obj.attach(type->create());
@@ -222,7 +235,7 @@ class Loader {
   GameObject* resolve(const std::string& ref, const Component& from, std::string& error) const {
     if (ref.starts_with("#")) {
       auto it = ids_.find(ref.substr(1));
-      if (it == ids_.end()) error = "no object with id \"" + ref.substr(1) + "\"";
+      if (it == ids_.end()) error = "no object with id " + describeJson(ref.substr(1));
       return it == ids_.end() ? nullptr : it->second;
     }
     std::stringstream parts(ref);
@@ -252,14 +265,16 @@ class Loader {
       at = next;
       if (!at) break;
     }
-    if (!at) error = "no object at \"" + ref + "\"";
+    if (!at) error = "no object at " + describeJson(ref);
     return at;
   }
 
   void resolveFields() {
     for (auto& p : pending_) {
       RefResolver refs{
-          [&](const std::string& ref, std::string& error) { return resolve(ref, *p.component, error); },
+          [&](const std::string& ref, std::string& error) {
+            return resolve(ref, *p.component, error);
+          },
           [&](const std::string& name, std::string& error) { return findMaterial(name, error); }};
       for (const FieldInfo& f : p.type->fields) {
         if (p.fields.contains(f.name)) {
@@ -284,7 +299,10 @@ class Loader {
     }
   }
 
+  static constexpr int kMaxObjects = 200'000;  // objects one scene may build, at most
+
   std::string label_;
+  int objects_ = 0;  // built so far
   json templates_ = json::object();
   std::map<std::string, GameObject*> ids_;
   std::vector<PendingComponent> pending_;
@@ -306,19 +324,9 @@ std::optional<LoadedScene> readSceneJson(const json& doc, const std::string& lab
 }
 
 std::optional<LoadedScene> readSceneFile(const std::filesystem::path& file, std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
-    error = file.string() + ": cannot be read";
-    return std::nullopt;
-  }
-  json doc;
-  try {
-    doc = json::parse(in);
-  } catch (const json::parse_error& e) {
-    error = file.string() + ": not valid JSON: " + e.what();
-    return std::nullopt;
-  }
-  return readSceneJson(doc, file.string(), error);
+  const auto doc = readJsonFile(file, error);
+  if (!doc) return std::nullopt;
+  return readSceneJson(*doc, file.string(), error);
 }
 
 }  // namespace mh::engine

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "engine/core/internal/engine.h"
-#include "engine/scene/internal/scene_loader.h"
 #include "engine/core/log.h"
+#include "engine/scene/internal/json_text.h"
+#include "engine/scene/internal/scene_loader.h"
 
 namespace mh::engine {
 namespace {
@@ -20,27 +20,67 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
+/// Where a build-list entry's file is, or nothing with `error` set: entries name files inside
+/// the assets folder (after following links), so that a build list cannot make the game read
+/// or quote any other file.
+std::optional<std::filesystem::path> entryFile(const std::filesystem::path& assetsDir,
+                                               const std::string& file, std::string& error) {
+  const std::filesystem::path relative(file);
+  if (file.empty() || file.find('\0') != std::string::npos || relative.is_absolute() ||
+      relative.has_root_name()) {
+    error = "expected a path inside the assets folder, found \"" + log::excerpt(file) + "\"";
+    return std::nullopt;
+  }
+  for (const auto& part : relative) {
+    if (part == "..") {
+      error = "\"" + log::excerpt(file) + "\" leaves the assets folder (it names \"..\")";
+      return std::nullopt;
+    }
+  }
+  std::error_code ec;
+  const auto root = std::filesystem::weakly_canonical(assetsDir, ec);
+  const auto full =
+      ec ? std::filesystem::path() : std::filesystem::weakly_canonical(root / relative, ec);
+  const auto inside = full.lexically_relative(root);
+  if (ec || inside.empty() || *inside.begin() == "..") {
+    error = "\"" + log::excerpt(file) + "\" leads outside the assets folder";
+    return std::nullopt;
+  }
+  return assetsDir / relative;
+}
+
 }  // namespace
 
 bool SceneManager::readBuildList(const std::filesystem::path& assetsDir) {
   const auto file = assetsDir / "build.json";
-  std::ifstream in(file);
-  if (!in) {
-    log::error(file.string() + ": the build list cannot be read");
+  const std::string kShape = "expected {\"scenes\": [{\"name\": NAME, \"file\": PATH}, ...]}";
+  std::string error;
+  const auto doc = readJsonFile(file, error);
+  if (!doc) {
+    log::error(error + " (the build list)");
     return false;
   }
-  try {
-    const auto doc = nlohmann::json::parse(in);
-    std::vector<Entry> entries;
-    for (const auto& s : doc.at("scenes")) {
-      entries.push_back({s.at("name").get<std::string>(), assetsDir / s.at("file").get<std::string>()});
+  if (!doc->is_object() || !doc->contains("scenes") || !(*doc)["scenes"].is_array()) {
+    log::error(file.string() + ": " + kShape);
+    return false;
+  }
+  std::vector<Entry> entries;
+  // One bad entry refuses the whole list: the build indices of the others would shift.
+  const auto refuse = [&](const std::string& what) {
+    log::error(file.string() + ": entry " + std::to_string(entries.size()) + ": " + what);
+    return false;
+  };
+  for (const auto& s : (*doc)["scenes"]) {
+    if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || !s.contains("file") ||
+        !s["file"].is_string()) {
+      return refuse(kShape);
     }
-    build_ = std::move(entries);
-    return true;
-  } catch (const std::exception& e) {
-    log::error(file.string() + ": expected {\"scenes\": [{\"name\", \"file\"}]}: " + e.what());
-    return false;
+    const auto path = entryFile(assetsDir, s["file"].get<std::string>(), error);
+    if (!path) return refuse("file: " + error);
+    entries.push_back({s["name"].get<std::string>(), *path});
   }
+  build_ = std::move(entries);
+  return true;
 }
 
 std::optional<int> SceneManager::indexOf(std::string_view name) const noexcept {
