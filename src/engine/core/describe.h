@@ -89,31 +89,31 @@ inline const char* intern(const std::string& name) {
 template <class E>
 constexpr FieldKind kindOf() {
   if constexpr (std::is_same_v<E, int>)
-    return FieldKind::Int;
+    return FieldKind::integer;
   else if constexpr (std::is_same_v<E, float>)
-    return FieldKind::Float;
+    return FieldKind::floating;
   else if constexpr (std::is_same_v<E, bool>)
-    return FieldKind::Bool;
+    return FieldKind::boolean;
   else if constexpr (std::is_same_v<E, std::string>)
-    return FieldKind::String;
+    return FieldKind::string;
   else if constexpr (std::is_same_v<E, Vec2>)
-    return FieldKind::Vec2;
+    return FieldKind::vec2;
   else if constexpr (std::is_same_v<E, Vec3>)
-    return FieldKind::Vec3;
+    return FieldKind::vec3;
   else if constexpr (std::is_same_v<E, Color>)
-    return FieldKind::Color;
+    return FieldKind::color;
   else if constexpr (std::is_same_v<E, Binding>)
-    return FieldKind::Binding;
+    return FieldKind::binding;
   else if constexpr (std::is_same_v<E, Handle<GameObject>>)
-    return FieldKind::ObjectRef;
+    return FieldKind::objectRef;
   else if constexpr (std::is_same_v<E, Handle<Material>>)
-    return FieldKind::MaterialRef;
+    return FieldKind::materialRef;
   else if constexpr (IsHandle<E>::value) {
     static_assert(std::is_base_of_v<Component, typename IsHandle<E>::Target>,
                   "a reference field points at an object, a component or a material");
-    return FieldKind::ComponentRef;
+    return FieldKind::componentRef;
   } else if constexpr (Showable<E>) {
-    return FieldKind::ReadOnly;
+    return FieldKind::readOnly;
   } else {
     static_assert(!sizeof(E), "a field holds a value, a reference, a binding or a Showable");
   }
@@ -121,7 +121,7 @@ constexpr FieldKind kindOf() {
 
 template <class E>
 void fillElementAccess(FieldInfo& f) {
-  if constexpr (kindOf<E>() == FieldKind::ReadOnly) {
+  if constexpr (kindOf<E>() == FieldKind::readOnly) {
     auto read = f.read;
     f.show = [read](const Component& c, std::size_t i) {
       return valueOf(*static_cast<const E*>(read(c, i)));
@@ -254,7 +254,7 @@ class Describe {
   /// A handler: `void()`, or one that answers a value (a readiness query answers a bool).
   template <class R>
   Describe& handler(std::string name, R (C::*method)()) {
-    return addHandler<R>(std::move(name), HandlerInfo::Arg::None, method,
+    return addHandler<R>(std::move(name), HandlerInfo::Arg::none, method,
                          [method](C& self, const HandlerArg&) { return (self.*method)(); });
   }
   /// A handler with one int or string argument, as the scene sets it.
@@ -265,7 +265,7 @@ class Describe {
                   "a handler argument is an int or a string");
     return addHandler<R>(
         std::move(name),
-        std::is_same_v<Arg, int> ? HandlerInfo::Arg::Int : HandlerInfo::Arg::String, method,
+        std::is_same_v<Arg, int> ? HandlerInfo::Arg::integer : HandlerInfo::Arg::string, method,
         [method](C& self, const HandlerArg& arg) {
           const Arg* given = std::get_if<Arg>(&arg);
           return (self.*method)(given ? *given : Arg{});
@@ -316,8 +316,8 @@ class Describe {
 
   /// Rejects impossible designer values when a scene loads: `check` answers what is wrong,
   /// or an empty string.
-  Describe& check(std::string (*check)(const C&)) {
-    info_.validate = [check](const Component& c) { return check(static_cast<const C&>(c)); };
+  Describe& check(std::string (*rule)(const C&)) {
+    info_.validate = [rule](const Component& c) { return rule(static_cast<const C&>(c)); };
     return *this;
   }
 
@@ -392,9 +392,9 @@ void Registry::add(const char* name) {
   info->hasFixedUpdate = !std::is_same_v<decltype(&C::onFixedUpdate), void (Component::*)()>;
   info->hasLateUpdate = !std::is_same_v<decltype(&C::onLateUpdate), void (Component::*)()>;
   // A component's type is that of its dynamic class: C's overrides are the ones to call.
-  info->update = &reflect::frameRun<C, reflect::FrameCallback::Update>;
-  info->fixedUpdate = &reflect::frameRun<C, reflect::FrameCallback::Fixed>;
-  info->lateUpdate = &reflect::frameRun<C, reflect::FrameCallback::Late>;
+  info->update = &reflect::frameRun<C, reflect::FrameCallback::update>;
+  info->fixedUpdate = &reflect::frameRun<C, reflect::FrameCallback::fixed>;
+  info->lateUpdate = &reflect::frameRun<C, reflect::FrameCallback::late>;
   auto describe = std::make_shared<Describe<C>>(*info);
   C::describe(*describe);
   info->prepare = [describe](Component& c) { describe->nameSlots(static_cast<C&>(c)); };

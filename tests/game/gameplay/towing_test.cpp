@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                     VehicleMove{"TranslatedAndTurned", {-60, 0, 80}, -135, 0, false},
                     VehicleMove{"LaunchedStraightUp", {100, 0, 0}, 0, 8, false},
                     VehicleMove{"PlacedByGameCode", {100, 0, -40}, 45, 0, true}),
-    [](const testing::TestParamInfo<VehicleMove>& info) { return info.param.name; });
+    [](const testing::TestParamInfo<VehicleMove>& p) { return p.param.name; });
 
 TEST_F(HitchedTowing, ATowingPairSentPastTheWorldsRangeComesBackTogetherAtRest) {
   hitchUp();
