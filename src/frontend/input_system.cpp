@@ -45,7 +45,7 @@ void InputSystem::frameStart() {
   const std::vector<SDL_Event> events = std::exchange(events_, {});
   for (const SDL_Event& e : events) take(e);
   pointers_.settle(layout_, width, engine_.deltaTime());
-  if (controls::mode() == controls::Mode::Tilt)
+  if (controls::mode() == controls::Mode::tilt)
     controls::setTilt(pointers_.tilt().value_or(players_.sensorTilt().value_or(0)));
   players_.apply(capturing);
   for (keys::Action action : players_.takeActions()) {
@@ -105,7 +105,7 @@ void InputSystem::pointerEvent(const SDL_Event& e, bool capturing) {
       return;
     }
     if (capturing) return;
-    pointers_.press(id, at, layout_, controls::mode() == controls::Mode::Tilt);
+    pointers_.press(id, at, layout_, controls::mode() == controls::Mode::tilt);
     lastPress_ = pointers_.lastPress();
     return;
   }

@@ -161,10 +161,10 @@ void PointerInput::settle(const UiLayout& layout, float windowWidth, float dt) {
         break;
     }
   }
-  controls::setButton(controls::Button::Gas, down[0]);
-  controls::setButton(controls::Button::Brake, down[1]);
-  controls::setButton(controls::Button::Left, down[2]);
-  controls::setButton(controls::Button::Right, down[3]);
+  controls::setButton(controls::Button::gas, down[0]);
+  controls::setButton(controls::Button::brake, down[1]);
+  controls::setButton(controls::Button::left, down[2]);
+  controls::setButton(controls::Button::right, down[3]);
   if (!wheelHeld) {
     const float back = std::min(std::abs(wheelTurn_), kWheelReturn * dt);
     wheelTurn_ -= std::copysign(back, wheelTurn_);

@@ -161,13 +161,13 @@ void SceneRenderer::visit(GameObject& object, const Pose& given) {
     } else if (type == typeid(Light)) {
       const auto& light = static_cast<const Light&>(c);
       const Light::Kind kind = light.kindOf();
-      if (kind == Light::Kind::Directional) {
+      if (kind == Light::Kind::directional) {
         if (!frame_.sun) {
           frame_.sun = &light;
           frame_.sunPose = pose;
         }
       } else {
-        const float half = kind == Light::Kind::Spot ? std::cos(light.angle * kPi / 360.0f) : -2.0f;
+        const float half = kind == Light::Kind::spot ? std::cos(light.angle * kPi / 360.0f) : -2.0f;
         const Color col{light.color.r * light.intensity, light.color.g * light.intensity,
                         light.color.b * light.intensity, 1};
         frame_.spots.push_back(

@@ -56,7 +56,7 @@ engine::RefResolver setResolver(engine::Engine& engine) {
         const TypeInfo* type = comp->typeInfo();
         if (!type) continue;
         for (const auto& f : type->fields) {
-          if (f.kind != FieldKind::MaterialRef) continue;
+          if (f.kind != FieldKind::materialRef) continue;
           for (std::size_t i = 0; i < f.size(*comp); ++i)
             consider(static_cast<Material*>(f.getRef(*comp, i)));
         }
@@ -88,7 +88,7 @@ Slider* sliderOf(const Target& t) {
   }
   const bool singleReference =
       t.kind == Target::Kind::member && t.field &&
-      (t.field->kind == FieldKind::ObjectRef || t.field->kind == FieldKind::ComponentRef) &&
+      (t.field->kind == FieldKind::objectRef || t.field->kind == FieldKind::componentRef) &&
       (t.slot || !t.field->isArray);
   if (!singleReference) return nullptr;
   const std::size_t i = t.slot ? *t.slot : 0;
@@ -171,12 +171,12 @@ AutomationDriver::Reply AutomationDriver::call(const Command& c) {
   HandlerArg arg;
   if (c.has("arg")) {
     switch (h.arg) {
-      case HandlerInfo::Arg::None:
+      case HandlerInfo::Arg::none:
         throw DriverError("call: " + t.text + " takes no argument");
-      case HandlerInfo::Arg::Int:
+      case HandlerInfo::Arg::integer:
         arg = static_cast<int>(c.integer("arg", INT_MIN, INT_MAX));
         break;
-      case HandlerInfo::Arg::String:
+      case HandlerInfo::Arg::string:
         arg = c.string("arg");
         break;
     }

@@ -39,7 +39,7 @@ Vec3 placeField(const Command& c, const char* key) {
 int gameStatic(const char* type, const char* name) {
   const TypeInfo* info = Registry::get().find(type);
   const StaticInfo* st = info ? info->staticField(name) : nullptr;
-  if (!st || st->kind != FieldKind::Int) {
+  if (!st || st->kind != FieldKind::integer) {
     throw GameFailed(std::string("autopilot: the game has no ") + type + "." + name);
   }
   return *static_cast<const int*>(st->address);

@@ -94,13 +94,13 @@ std::string driverStaticNames(std::string_view type) {
 
 json readGameStatic(const StaticInfo& info) {
   switch (info.kind) {
-    case FieldKind::Int:
+    case FieldKind::integer:
       return *static_cast<const int*>(info.address);
-    case FieldKind::Float:
+    case FieldKind::floating:
       return *static_cast<const float*>(info.address);
-    case FieldKind::Bool:
+    case FieldKind::boolean:
       return *static_cast<const bool*>(info.address);
-    case FieldKind::String:
+    case FieldKind::string:
       return *static_cast<const std::string*>(info.address);
     default:
       break;
@@ -114,20 +114,20 @@ void writeGameStatic(const StaticInfo& info, const json& v) {
     return DriverError(info.name + ": expected " + what + ", found " + engine::describeJson(v));
   };
   switch (info.kind) {
-    case FieldKind::Int:
+    case FieldKind::integer:
       if (!v.is_number_integer() || v.get<long long>() < INT_MIN || v.get<long long>() > INT_MAX)
         throw wrong("a 32-bit integer");
       *static_cast<int*>(info.address) = v.get<int>();
       return;
-    case FieldKind::Float:
+    case FieldKind::floating:
       if (!v.is_number() || !std::isfinite(v.get<double>())) throw wrong("a number");
       *static_cast<float*>(info.address) = v.get<float>();
       return;
-    case FieldKind::Bool:
+    case FieldKind::boolean:
       if (!v.is_boolean()) throw wrong("true or false");
       *static_cast<bool*>(info.address) = v.get<bool>();
       return;
-    case FieldKind::String:
+    case FieldKind::string:
       if (!v.is_string()) throw wrong("a string");
       *static_cast<std::string*>(info.address) = v.get<std::string>();
       return;

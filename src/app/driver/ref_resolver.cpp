@@ -26,7 +26,7 @@ std::string joinNames(const TypeInfo& type) {
 }
 
 bool isReference(const FieldInfo& f) {
-  return f.kind == FieldKind::ObjectRef || f.kind == FieldKind::ComponentRef;
+  return f.kind == FieldKind::objectRef || f.kind == FieldKind::componentRef;
 }
 
 /// The element a member target reads: its slot, or the only one of a single field.
@@ -215,12 +215,12 @@ class Parser {
   /// The component a '.' goes on from.
   Component& componentBefore(const Target& t) const {
     if (t.kind == Target::Kind::component) return *t.component;
-    if (t.kind == Target::Kind::member && t.field && t.field->kind == FieldKind::ComponentRef) {
+    if (t.kind == Target::Kind::member && t.field && t.field->kind == FieldKind::componentRef) {
       return *static_cast<Component*>(referenced(t, "a component"));
     }
     const bool isObject =
         t.kind == Target::Kind::object ||
-        (t.kind == Target::Kind::member && t.field && t.field->kind == FieldKind::ObjectRef);
+        (t.kind == Target::Kind::member && t.field && t.field->kind == FieldKind::objectRef);
     if (isObject) {
       fail("\"" + t.text + "\" names an object: use " + t.text +
            ":Type.field for a component on it");

@@ -37,9 +37,7 @@ double shortestDecimal(float f) {
 
 }  // namespace
 
-json vectorValue(const Vec3& v) {
-  return json::array({v.x, v.y, v.z});
-}
+json vectorValue(const Vec3& v) { return json::array({v.x, v.y, v.z}); }
 
 json objectValue(const GameObject& o) {
   json out = {{"name", o.name()},
@@ -64,14 +62,14 @@ json materialValue(const Material* m) {
 
 json elementValue(const FieldInfo& f, const Component& c, std::size_t i) {
   switch (f.kind) {
-    case FieldKind::ObjectRef:
-    case FieldKind::ComponentRef: {
+    case FieldKind::objectRef:
+    case FieldKind::componentRef: {
       Tracked* t = f.getRef(c, i);
       if (!t) return nullptr;
       if (auto* o = dynamic_cast<GameObject*>(t)) return objectValue(*o);
       return objectValue(static_cast<Component*>(t)->gameObject());
     }
-    case FieldKind::MaterialRef:
+    case FieldKind::materialRef:
       return materialValue(static_cast<Material*>(f.getRef(c, i)));
     default:
       return engine::getElement(f, c, i);

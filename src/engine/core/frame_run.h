@@ -27,8 +27,8 @@ namespace reflect {
 
 /// The loop of every FrameRun: `call(component)` on each component of the range.
 template <class Call>
-std::size_t runEach(Component* const* items, std::size_t begin, std::size_t end,
-                    FrameFault& fault, Call call) noexcept {
+std::size_t runEach(Component* const* items, std::size_t begin, std::size_t end, FrameFault& fault,
+                    Call call) noexcept {
   for (std::size_t i = begin; i < end; ++i) {
     Component* c = items[i];
     if (!c) continue;
@@ -42,7 +42,7 @@ std::size_t runEach(Component* const* items, std::size_t begin, std::size_t end,
   return end;
 }
 
-enum class FrameCallback { Fixed, Update, Late };
+enum class FrameCallback { fixed, update, late };
 
 /// The run of class C's own override: for components whose class is exactly C.
 template <class C, FrameCallback K>
@@ -50,9 +50,9 @@ std::size_t frameRun(Component* const* items, std::size_t begin, std::size_t end
                      FrameFault& fault) noexcept {
   return runEach(items, begin, end, fault, [](Component& c) {
     C& self = static_cast<C&>(c);
-    if constexpr (K == FrameCallback::Fixed) {
+    if constexpr (K == FrameCallback::fixed) {
       self.C::onFixedUpdate();
-    } else if constexpr (K == FrameCallback::Update) {
+    } else if constexpr (K == FrameCallback::update) {
       self.C::onUpdate();
     } else {
       self.C::onLateUpdate();

@@ -32,20 +32,20 @@ class GameObject;
 
 /// What one element of a field holds.
 enum class FieldKind {
-  Int,
-  Float,
-  Bool,
-  String,
-  Vec2,
-  Vec3,
-  Color,
-  ObjectRef,     ///< Handle<GameObject>
-  ComponentRef,  ///< Handle<T> for a component type T
-  MaterialRef,   ///< Handle<Material>
-  Binding,       ///< a handler call (buttons, sliders)
+  integer,
+  floating,
+  boolean,
+  string,
+  vec2,
+  vec3,
+  color,
+  objectRef,     ///< Handle<GameObject>
+  componentRef,  ///< Handle<T> for a component type T
+  materialRef,   ///< Handle<Material>
+  binding,       ///< a handler call (buttons, sliders)
   /// What the game holds while it runs (an ad it loaded): tools read it as a Value, a scene
   /// never sets it, and a copy of the object starts without it.
-  ReadOnly,
+  readOnly,
 };
 
 /// A component that the object a reference field points at must carry.
@@ -57,7 +57,7 @@ struct CarriedComponent {
 /// A designer field. Single fields are arrays of exactly one element.
 struct FieldInfo {
   std::string name;
-  FieldKind kind = FieldKind::Int;
+  FieldKind kind = FieldKind::integer;
   bool isArray = false;
   std::size_t minSlots = 0;                ///< arrays: the slots the code uses
   std::type_index refType = typeid(void);  ///< ComponentRef: the component class it points at
@@ -81,7 +81,7 @@ struct FieldInfo {
 /// A method that buttons, sliders, scheduled calls and tools reach by name.
 struct HandlerInfo {
   std::string name;
-  enum class Arg { None, Int, String } arg = Arg::None;
+  enum class Arg { none, integer, string } arg = Arg::none;
   bool hasResult = false;
   std::function<HandlerResult(Component&, const HandlerArg&)> call;
   /// Whether `method`, a member function pointer held in a std::any, is this handler's.
@@ -106,7 +106,7 @@ struct PropertyInfo {
 /// A static the tools can read and write (`LevelSelection.LevelNo`).
 struct StaticInfo {
   std::string name;
-  FieldKind kind = FieldKind::Int;
+  FieldKind kind = FieldKind::integer;
   void* address = nullptr;
 };
 

@@ -7,12 +7,13 @@
 
 namespace mh {
 
-template <class C> class Describe;
+template <class C>
+class Describe;
 
 class BoxCollider final : public Collider {
  public:
   static void describe(Describe<BoxCollider>& d);
-  BoxCollider() noexcept : Collider(Shape::Box) {}
+  BoxCollider() noexcept : Collider(Shape::box) {}
 
   [[nodiscard]] Vec3 worldCenter() const noexcept override;
 

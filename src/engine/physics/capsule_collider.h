@@ -5,12 +5,13 @@
 
 namespace mh {
 
-template <class C> class Describe;
+template <class C>
+class Describe;
 
 class CapsuleCollider final : public Collider {
  public:
   static void describe(Describe<CapsuleCollider>& d);
-  CapsuleCollider() noexcept : Collider(Shape::Capsule) {}
+  CapsuleCollider() noexcept : Collider(Shape::capsule) {}
 
   [[nodiscard]] Vec3 worldCenter() const noexcept override;
 

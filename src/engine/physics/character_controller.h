@@ -19,12 +19,13 @@
 
 namespace mh {
 
-template <class C> class Describe;
+template <class C>
+class Describe;
 
 class CharacterController final : public Collider {
  public:
   static void describe(Describe<CharacterController>& d);
-  CharacterController() noexcept : Collider(Shape::Character) {}
+  CharacterController() noexcept : Collider(Shape::character) {}
 
   // --- walking ---------------------------------------------------------------------------------
   /// Holds a move until changed or released: forward -1..1 (backwards to forwards), turn
@@ -43,13 +44,13 @@ class CharacterController final : public Collider {
   [[nodiscard]] Vec3 worldCenter() const noexcept override;
 
   // Designer fields.
-  float radius = 0.3f;            ///< m; above 0
-  float height = 1.8f;            ///< feet to head, m; at least 2 * radius
-  float stepHeight = 0.35f;       ///< highest step it walks up, m; 0 or more
-  float walkSpeed = 1.8f;         ///< m/s; 0 or more
-  float turnSpeed = 150;          ///< degrees/s; 0 or more
-  float gravity = 9.81f;          ///< m/s^2; 0 or more
-  float maxSlope = 50;            ///< steepest ground it walks up, degrees, 0..89
+  float radius = 0.3f;                 ///< m; above 0
+  float height = 1.8f;                 ///< feet to head, m; at least 2 * radius
+  float stepHeight = 0.35f;            ///< highest step it walks up, m; 0 or more
+  float walkSpeed = 1.8f;              ///< m/s; 0 or more
+  float turnSpeed = 150;               ///< degrees/s; 0 or more
+  float gravity = 9.81f;               ///< m/s^2; 0 or more
+  float maxSlope = 50;                 ///< steepest ground it walks up, degrees, 0..89
   std::string walkParameter = "Walk";  ///< the animator bool that follows walking; "" = none
 
   // Engine side: the physics world's fixed step.

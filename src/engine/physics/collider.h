@@ -40,7 +40,7 @@ class Describe;
 class Collider : public Component {
  public:
   /// The kinds of volume the physics world builds.
-  enum class Shape { Box, Capsule, Terrain, Character };
+  enum class Shape { box, capsule, terrain, character };
 
   [[nodiscard]] Shape shape() const noexcept { return shape_; }
   /// Reports overlaps instead of blocking. Read when the collider is enabled.

@@ -12,12 +12,13 @@
 
 namespace mh {
 
-template <class C> class Describe;
+template <class C>
+class Describe;
 
 class TerrainCollider final : public Collider {
  public:
   static void describe(Describe<TerrainCollider>& d);
-  TerrainCollider() noexcept : Collider(Shape::Terrain) {}
+  TerrainCollider() noexcept : Collider(Shape::terrain) {}
 
   // --- heights -------------------------------------------------------------------------------
   /// The ground height at a world point (x, z), m, exactly as collisions see it; outside the
@@ -36,15 +37,15 @@ class TerrainCollider final : public Collider {
   [[nodiscard]] Vec3 worldCenter() const noexcept override;
 
   // Designer fields.
-  Vec2 size{200, 200};         ///< extent along x and z, m; each above 0
-  int resolution = 129;        ///< samples per side, 2 to 1025
-  float hillHeight = 3;        ///< highest hill above the flat ground, m; 0 = flat
-  float hillSize = 40;         ///< typical distance from one hill top to the next, m; above 0
-  int seed = 1;                ///< which hills
-  std::vector<Vec3> pads;      ///< flat discs: (x, z, radius) in the object's space, m
-  std::vector<Vec2> road;      ///< a flat road through these points (x, z), object space, m
-  float roadWidth = 8;         ///< m
-  float flatBlend = 8;         ///< how far pads and roads take to rise into the hills, m
+  Vec2 size{200, 200};     ///< extent along x and z, m; each above 0
+  int resolution = 129;    ///< samples per side, 2 to 1025
+  float hillHeight = 3;    ///< highest hill above the flat ground, m; 0 = flat
+  float hillSize = 40;     ///< typical distance from one hill top to the next, m; above 0
+  int seed = 1;            ///< which hills
+  std::vector<Vec3> pads;  ///< flat discs: (x, z, radius) in the object's space, m
+  std::vector<Vec2> road;  ///< a flat road through these points (x, z), object space, m
+  float roadWidth = 8;     ///< m
+  float flatBlend = 8;     ///< how far pads and roads take to rise into the hills, m
 
  private:
   [[nodiscard]] float generatedHeight(float x, float z) const noexcept;

@@ -12,12 +12,12 @@ float clampTo(float v, float lo, float hi) noexcept {
 
 // The process-wide controls: read and written on the main thread only.
 struct Controls {
-  controls::Mode mode = controls::Mode::Buttons;
+  controls::Mode mode = controls::Mode::buttons;
   bool buttons[4] = {};
   float tilt = 0;
   float wheel = 0;
   DriveInput desktop;
-  Vec2 walk;         // x = turn, y = forward
+  Vec2 walk;  // x = turn, y = forward
   Vec2 desktopWalk;
 };
 
@@ -42,15 +42,18 @@ Mode mode() noexcept { return state().mode; }
 
 const char* modeName(Mode mode) noexcept {
   switch (mode) {
-    case Mode::Buttons: return "buttons";
-    case Mode::Tilt: return "tilt";
-    case Mode::Wheel: return "wheel";
+    case Mode::buttons:
+      return "buttons";
+    case Mode::tilt:
+      return "tilt";
+    case Mode::wheel:
+      return "wheel";
   }
   return "buttons";
 }
 
 std::optional<Mode> parseMode(std::string_view name) noexcept {
-  for (Mode m : {Mode::Buttons, Mode::Tilt, Mode::Wheel})
+  for (Mode m : {Mode::buttons, Mode::tilt, Mode::wheel})
     if (name == modeName(m)) return m;
   return std::nullopt;
 }
@@ -72,15 +75,19 @@ void setWalk(float forward, float turn) noexcept {
 DriveInput playerDrive() noexcept {
   const Controls& c = state();
   DriveInput in;
-  in.throttle = c.buttons[static_cast<int>(Button::Gas)] ? 1.0f : 0.0f;
-  in.brake = c.buttons[static_cast<int>(Button::Brake)] ? 1.0f : 0.0f;
+  in.throttle = c.buttons[static_cast<int>(Button::gas)] ? 1.0f : 0.0f;
+  in.brake = c.buttons[static_cast<int>(Button::brake)] ? 1.0f : 0.0f;
   switch (c.mode) {
-    case Mode::Buttons:
-      in.steer = (c.buttons[static_cast<int>(Button::Right)] ? 1.0f : 0.0f) -
-                 (c.buttons[static_cast<int>(Button::Left)] ? 1.0f : 0.0f);
+    case Mode::buttons:
+      in.steer = (c.buttons[static_cast<int>(Button::right)] ? 1.0f : 0.0f) -
+                 (c.buttons[static_cast<int>(Button::left)] ? 1.0f : 0.0f);
       break;
-    case Mode::Tilt: in.steer = c.tilt; break;
-    case Mode::Wheel: in.steer = c.wheel; break;
+    case Mode::tilt:
+      in.steer = c.tilt;
+      break;
+    case Mode::wheel:
+      in.steer = c.wheel;
+      break;
   }
   in.throttle = std::max(in.throttle, c.desktop.throttle);
   in.brake = std::max(in.brake, c.desktop.brake);

@@ -40,7 +40,7 @@ class VehicleInputSource {
 
 namespace controls {
 
-enum class Mode { Buttons, Tilt, Wheel };
+enum class Mode { buttons, tilt, wheel };
 
 /// The one setter of the mobile control mode; it holds for the life of the process.
 void setMode(Mode mode) noexcept;
@@ -51,7 +51,7 @@ void setMode(Mode mode) noexcept;
 [[nodiscard]] std::optional<Mode> parseMode(std::string_view name) noexcept;
 
 // --- the on-screen controls (pressed and released by the user interface) ----------------------
-enum class Button { Gas, Brake, Left, Right };
+enum class Button { gas, brake, left, right };
 void setButton(Button button, bool down) noexcept;
 [[nodiscard]] bool buttonDown(Button button) noexcept;
 /// The device's tilt, -1 (full left) .. 1 (full right); steers in tilt mode.

@@ -26,9 +26,9 @@ void Light::describe(Describe<Light>& d) {
 }
 
 Light::Kind Light::kindOf() const noexcept {
-  if (kind == "spot") return Kind::Spot;
-  if (kind == "point") return Kind::Point;
-  return Kind::Directional;
+  if (kind == "spot") return Kind::spot;
+  if (kind == "point") return Kind::point;
+  return Kind::directional;
 }
 
 }  // namespace mh

@@ -19,7 +19,7 @@ class Light final : public Component {
  public:
   static void describe(Describe<Light>& d);
 
-  enum class Kind { Directional, Spot, Point };
+  enum class Kind { directional, spot, point };
   /// The kind the field `kind` names (checked when the scene loads).
   [[nodiscard]] Kind kindOf() const noexcept;
 

@@ -33,9 +33,9 @@ bool TouchControl::shownIn(controls::Mode mode) const noexcept {
   switch (kind().value_or(Kind::gas)) {
     case Kind::left:
     case Kind::right:
-      return mode == controls::Mode::Buttons;
+      return mode == controls::Mode::buttons;
     case Kind::wheel:
-      return mode == controls::Mode::Wheel;
+      return mode == controls::Mode::wheel;
     default:
       return true;
   }

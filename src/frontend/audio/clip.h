@@ -13,7 +13,7 @@ namespace mh::frontend {
 struct Clip {
   std::string name;                                   ///< the catalog's
   std::vector<float> samples;                         ///< frames, left and right interleaved, -1..1
-  synth::Playback playback = synth::Playback::Plain;  ///< how the mixer plays it
+  synth::Playback playback = synth::Playback::plain;  ///< how the mixer plays it
   [[nodiscard]] std::size_t frames() const noexcept { return samples.size() / 2; }
 };
 

@@ -79,7 +79,7 @@ void MixRenderer::start(Voice& v, const SourceState& s, const MixSnapshot& snaps
   v.clip = &clips_.clip(s.clip);
   v.loop = s.loop;
   // Away from a vehicle an engine note plays as it was made: the idle note.
-  v.engine = v.clip->playback == synth::Playback::EngineNote && s.onVehicle;
+  v.engine = v.clip->playback == synth::Playback::engineNote && s.onVehicle;
   const auto frames = static_cast<double>(v.clip->frames());
   // To the nearest frame: game time in seconds rarely lands on one exactly.
   v.cursor = std::round(std::max(0.0, s.playTime) * kSampleRate);

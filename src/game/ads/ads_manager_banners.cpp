@@ -3,10 +3,10 @@
 // in one line; the shared steps live in showBannerOf and showAdmobBanner.
 #include <utility>
 
+#include "engine/core/describe.h"
 #include "game/ads/ad_unit_ids.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/ads_manager_banner_fields.h"
-#include "engine/core/describe.h"
 
 namespace mh {
 
@@ -19,21 +19,11 @@ using ads::Position;
 /// Custom-width adaptive banners ask for this width, dp.
 constexpr int kCustomAdaptiveWidth = 500;
 
-AdSize standard() {
-  return AdSize::standard();
-}
-AdSize rectangle() {
-  return AdSize::mediumRectangle();
-}
-AdSize fullAdaptive() {
-  return AdSize::anchoredAdaptive(ads::kFullWidth);
-}
-AdSize customAdaptive() {
-  return AdSize::anchoredAdaptive(kCustomAdaptiveWidth);
-}
-AdSize smart() {
-  return AdSize::smart();
-}
+AdSize standard() { return AdSize::standard(); }
+AdSize rectangle() { return AdSize::mediumRectangle(); }
+AdSize fullAdaptive() { return AdSize::anchoredAdaptive(ads::kFullWidth); }
+AdSize customAdaptive() { return AdSize::anchoredAdaptive(kCustomAdaptiveWidth); }
+AdSize smart() { return AdSize::smart(); }
 
 }  // namespace
 
@@ -83,107 +73,99 @@ void AdsManager::describeBanners(Describe<AdsManager>& d) {
 
 // --- show operations: field, kind, position ----------------------------------------------------
 
-void AdsManager::showAdMobBannerTop() {
-  showBannerOf(BF::Top, standard(), Position::top);
-}
-void AdsManager::showAdMobBannerBottom() {
-  showBannerOf(BF::Bottom, standard(), Position::bottom);
-}
+void AdsManager::showAdMobBannerTop() { showBannerOf(BF::top, standard(), Position::top); }
+void AdsManager::showAdMobBannerBottom() { showBannerOf(BF::bottom, standard(), Position::bottom); }
 void AdsManager::showAdMobBannerTopLeft() {
-  showBannerOf(BF::TopLeft, standard(), Position::topLeft);
+  showBannerOf(BF::topLeft, standard(), Position::topLeft);
 }
 void AdsManager::showAdMobBannerTopRight() {
-  showBannerOf(BF::TopRight, standard(), Position::topRight);
+  showBannerOf(BF::topRight, standard(), Position::topRight);
 }
 void AdsManager::showAdMobBannerBottomLeft() {
-  showBannerOf(BF::BottomLeft, standard(), Position::bottomLeft);
+  showBannerOf(BF::bottomLeft, standard(), Position::bottomLeft);
 }
 void AdsManager::showAdMobBannerBottomRight() {
-  showBannerOf(BF::BottomRight, standard(), Position::bottomRight);
+  showBannerOf(BF::bottomRight, standard(), Position::bottomRight);
 }
-void AdsManager::showAdMobBannerCenter() {
-  showBannerOf(BF::Center, standard(), Position::center);
-}
+void AdsManager::showAdMobBannerCenter() { showBannerOf(BF::center, standard(), Position::center); }
 void AdsManager::showAdMobRectangleBannerTop() {
-  showBannerOf(BF::RectangleTop, rectangle(), Position::top);
+  showBannerOf(BF::rectangleTop, rectangle(), Position::top);
 }
 void AdsManager::showAdMobRectangleBannerBottom() {
-  showBannerOf(BF::RectangleBottom, rectangle(), Position::bottom);
+  showBannerOf(BF::rectangleBottom, rectangle(), Position::bottom);
 }
 void AdsManager::showAdMobRectangleBannerTopLeft() {
-  showBannerOf(BF::RectangleTopLeft, rectangle(), Position::topLeft);
+  showBannerOf(BF::rectangleTopLeft, rectangle(), Position::topLeft);
 }
 void AdsManager::showAdMobRectangleBannerTopRight() {
-  showBannerOf(BF::RectangleTopRight, rectangle(), Position::topRight);
+  showBannerOf(BF::rectangleTopRight, rectangle(), Position::topRight);
 }
 void AdsManager::showAdMobRectangleBannerBottomLeft() {
-  showBannerOf(BF::RectangleBottomLeft, rectangle(), Position::bottomLeft);
+  showBannerOf(BF::rectangleBottomLeft, rectangle(), Position::bottomLeft);
 }
 void AdsManager::showAdMobRectangleBannerBottomRight() {
-  showBannerOf(BF::RectangleBottomRight, rectangle(), Position::bottomRight);
+  showBannerOf(BF::rectangleBottomRight, rectangle(), Position::bottomRight);
 }
 void AdsManager::showAdMobRectangleBannerCenter() {
-  showBannerOf(BF::RectangleCenter, rectangle(), Position::center);
+  showBannerOf(BF::rectangleCenter, rectangle(), Position::center);
 }
 void AdsManager::showAdmobAdpativeBannerTop() {
-  showBannerOf(BF::FullAdaptiveTop, fullAdaptive(), Position::top);
+  showBannerOf(BF::fullAdaptiveTop, fullAdaptive(), Position::top);
 }
 void AdsManager::showAdmobAdpativeBannerBottom() {
-  showBannerOf(BF::FullAdaptiveBottom, fullAdaptive(), Position::bottom);
+  showBannerOf(BF::fullAdaptiveBottom, fullAdaptive(), Position::bottom);
 }
 void AdsManager::showAdmobAdpativeBannerCenter() {
-  showBannerOf(BF::FullAdaptiveCentre, fullAdaptive(), Position::center);
+  showBannerOf(BF::fullAdaptiveCentre, fullAdaptive(), Position::center);
 }
 void AdsManager::showAdmobAdpativeBannerTopCustomWidth() {
-  showBannerOf(BF::CustomWidthAdaptiveTop, customAdaptive(), Position::top);
+  showBannerOf(BF::customWidthAdaptiveTop, customAdaptive(), Position::top);
 }
 void AdsManager::showAdmobAdpativeBannerTopLeftCustomWidth() {
-  showBannerOf(BF::CustomWidthAdaptiveTopLeft, customAdaptive(), Position::topLeft);
+  showBannerOf(BF::customWidthAdaptiveTopLeft, customAdaptive(), Position::topLeft);
 }
 void AdsManager::showAdmobAdpativeBannerTopRightCustomWidth() {
-  showBannerOf(BF::CustomWidthAdaptiveTopRight, customAdaptive(), Position::topRight);
+  showBannerOf(BF::customWidthAdaptiveTopRight, customAdaptive(), Position::topRight);
 }
 void AdsManager::showAdmobAdpativeBannerBottomLeftCustomWidth() {
-  showBannerOf(BF::CustomWidthAdaptiveBottomLeft, customAdaptive(), Position::bottomLeft);
+  showBannerOf(BF::customWidthAdaptiveBottomLeft, customAdaptive(), Position::bottomLeft);
 }
 void AdsManager::showAdmobAdpativeBannerBottomRightCustomWidth() {
-  showBannerOf(BF::CustomWidthAdaptiveBottomRight, customAdaptive(), Position::bottomRight);
+  showBannerOf(BF::customWidthAdaptiveBottomRight, customAdaptive(), Position::bottomRight);
 }
 void AdsManager::showAdmobAdpativeBannerBottomCustomWidth() {
-  showBannerOf(BF::CustomWidthAdaptiveBottom, customAdaptive(), Position::bottom);
+  showBannerOf(BF::customWidthAdaptiveBottom, customAdaptive(), Position::bottom);
 }
-void AdsManager::showAdmobSmartBannerTop() {
-  showBannerOf(BF::SmartTop, smart(), Position::top);
-}
+void AdsManager::showAdmobSmartBannerTop() { showBannerOf(BF::smartTop, smart(), Position::top); }
 void AdsManager::showAdmobSmartBannerBottom() {
-  showBannerOf(BF::SmartBottom, smart(), Position::bottom);
+  showBannerOf(BF::smartBottom, smart(), Position::bottom);
 }
 
 // --- hide operations: the fields each position covers, in order --------------------------------
 
 void AdsManager::hideAdmobTopBanner() {
   hideBannersOf(
-      {BF::Top, BF::RectangleTop, BF::FullAdaptiveTop, BF::CustomWidthAdaptiveTop, BF::SmartTop});
+      {BF::top, BF::rectangleTop, BF::fullAdaptiveTop, BF::customWidthAdaptiveTop, BF::smartTop});
 }
 void AdsManager::hideAdmobBottomBanner() {
-  hideBannersOf({BF::Bottom, BF::RectangleBottom, BF::FullAdaptiveBottom,
-                 BF::CustomWidthAdaptiveBottom, BF::SmartBottom});
+  hideBannersOf({BF::bottom, BF::rectangleBottom, BF::fullAdaptiveBottom,
+                 BF::customWidthAdaptiveBottom, BF::smartBottom});
 }
 void AdsManager::hideAdmobTopLeftBanner() {
-  hideBannersOf({BF::TopLeft, BF::RectangleTopLeft, BF::CustomWidthAdaptiveTopLeft});
+  hideBannersOf({BF::topLeft, BF::rectangleTopLeft, BF::customWidthAdaptiveTopLeft});
 }
 void AdsManager::hideAdmobTopRightBanner() {
-  hideBannersOf({BF::TopRight, BF::RectangleTopRight, BF::CustomWidthAdaptiveTopRight});
+  hideBannersOf({BF::topRight, BF::rectangleTopRight, BF::customWidthAdaptiveTopRight});
 }
 void AdsManager::hideAdmobBottomLeftBanner() {
-  hideBannersOf({BF::BottomLeft, BF::RectangleBottomLeft, BF::CustomWidthAdaptiveBottomLeft});
+  hideBannersOf({BF::bottomLeft, BF::rectangleBottomLeft, BF::customWidthAdaptiveBottomLeft});
 }
 void AdsManager::hideAdmobBottomRightBanner() {
-  hideBannersOf({BF::BottomRight, BF::RectangleBottomRight, BF::CustomWidthAdaptiveBottomRight});
+  hideBannersOf({BF::bottomRight, BF::rectangleBottomRight, BF::customWidthAdaptiveBottomRight});
 }
 void AdsManager::hideAdmobCenterBanner() {
   hideBannersOf(
-      {BF::Center, BF::RectangleCenter, BF::FullAdaptiveCentre, BF::CustomWidthAdaptiveCentre});
+      {BF::center, BF::rectangleCenter, BF::fullAdaptiveCentre, BF::customWidthAdaptiveCentre});
 }
 void AdsManager::hideAllAdmobBanners() {
   hideAdmobTopBanner();

@@ -2,13 +2,13 @@
 // wipers) and the choice of driving input. Apart from the engine button, which starts the
 // completion timer and shows the driving controls, and the input choice, every handler only shows
 // and hides objects and plays sounds; none touches the vehicle's physics.
-#include "game/gameplay/gameplay.h"
-#include "game/gameplay/scene_slots.h"
-#include "game/gameplay/timer.h"
-#include "engine/services/prefs.h"
 #include "engine/core/describe.h"
 #include "engine/core/instance.h"
 #include "engine/physics/vehicle_input.h"
+#include "engine/services/prefs.h"
+#include "game/gameplay/gameplay.h"
+#include "game/gameplay/scene_slots.h"
+#include "game/gameplay/timer.h"
 #include "game/shell/saved_settings.h"
 #include "game/shell/vehicle_selection_n.h"
 
@@ -17,10 +17,10 @@ namespace {
 
 using scene_slots::kWiperIdle, scene_slots::kWiperPrompt, scene_slots::kWiperRunning;
 
-constexpr double kWiperRun = 4;  // s the wipers sweep before the windscreen is clear
-constexpr int kBeltOff = 0, kBeltOn = 1;                            // `setbelt`
-constexpr int kLeftIndicator = 2, kRightIndicator = 3;              // `INDICATUR`
-constexpr int kLightsOff = 7;                                       // `headlight`
+constexpr double kWiperRun = 4;           // s the wipers sweep before the windscreen is clear
+constexpr int kBeltOff = 0, kBeltOn = 1;  // `setbelt`
+constexpr int kLeftIndicator = 2, kRightIndicator = 3;  // `INDICATUR`
+constexpr int kLightsOff = 7;                           // `headlight`
 constexpr int kMobileControlTilt = 2;  // stored under "MobileControl" after choosing tilt
 
 }  // namespace
@@ -91,13 +91,9 @@ void Gameplay::INDI1() {
   INDICATUR[kRightIndicator]->setActive(true);
 }
 
-void Gameplay::INDI2() {
-  INDICATUR[kRightIndicator]->setActive(false);
-}
+void Gameplay::INDI2() { INDICATUR[kRightIndicator]->setActive(false); }
 
-void Gameplay::IND3() {
-  INDICATUR[kLeftIndicator]->setActive(false);
-}
+void Gameplay::IND3() { INDICATUR[kLeftIndicator]->setActive(false); }
 
 // --- head-lights and horn --------------------------------------------------------------------
 
@@ -112,20 +108,14 @@ void Gameplay::LIGT2() {
   headlight[kLightsOff]->setActive(true);
 }
 
-void Gameplay::Horn() {
-  horn->play();
-}
+void Gameplay::Horn() { horn->play(); }
 
 // --- wipers ----------------------------------------------------------------------------------
 
-void Gameplay::wiperOn() {
-  startSequence(&Gameplay::wiperOn1);
-}
+void Gameplay::wiperOn() { startSequence(&Gameplay::wiperOn1); }
 
 // The windscreen button has no behaviour of its own; it sweeps the wipers like `wiperOn`.
-void Gameplay::WIPERW() {
-  wiperOn();
-}
+void Gameplay::WIPERW() { wiperOn(); }
 
 void Gameplay::wiperOff() {
   const int vehicle = VehicleSelectionN::_index;
@@ -158,17 +148,17 @@ Sequence Gameplay::wiperOn1() {
 
 void Gameplay::Steering() {
   prefs::setInt(saved::kMyControl, 1);
-  controls::setMode(controls::Mode::Wheel);
+  controls::setMode(controls::Mode::wheel);
 }
 
 void Gameplay::Touch() {
   prefs::setInt(saved::kMyControl, 0);
-  controls::setMode(controls::Mode::Buttons);
+  controls::setMode(controls::Mode::buttons);
 }
 
 void Gameplay::Titlt3() {
   prefs::setInt(saved::kMobileControl, kMobileControlTilt);
-  controls::setMode(controls::Mode::Tilt);
+  controls::setMode(controls::Mode::tilt);
 }
 
 }  // namespace mh

@@ -1,10 +1,10 @@
 #include "game/shell/mainmenu.h"
 
-#include "game/ads/ads_manager.h"
-#include "engine/services/app.h"
-#include "engine/services/prefs.h"
 #include "engine/core/describe.h"
 #include "engine/physics/vehicle_input.h"
+#include "engine/services/app.h"
+#include "engine/services/prefs.h"
+#include "game/ads/ads_manager.h"
 #include "game/shell/saved_settings.h"
 #include "game/shell/vehicle_selection_n.h"
 
@@ -29,10 +29,14 @@ void MAINMENU::describe(Describe<MAINMENU>& d) {
           {kMain, kExit, kAcceptance, kSettings, kSelected, kCargoMode, kPlay, kCareerMode})
       .field("buttons", &MAINMENU::buttons)
       .filledSlots({kTiltIndicator, kWheelIndicator, kTouchIndicator})
-      .field("soundSlider", &MAINMENU::soundSlider).filled()
-      .field("musicslider", &MAINMENU::musicslider).filled()
-      .field("music", &MAINMENU::music).filled()
-      .field("clicksound", &MAINMENU::clicksound).filled();
+      .field("soundSlider", &MAINMENU::soundSlider)
+      .filled()
+      .field("musicslider", &MAINMENU::musicslider)
+      .filled()
+      .field("music", &MAINMENU::music)
+      .filled()
+      .field("clicksound", &MAINMENU::clicksound)
+      .filled();
   d.handler("play", &MAINMENU::play)
       .handler("setting", &MAINMENU::setting)
       .handler("exit3", &MAINMENU::exit3)
@@ -74,24 +78,16 @@ void MAINMENU::switchPanels(int hide, int show) {
   PANELS[show]->setActive(true);
 }
 
-void MAINMENU::play() {
-  switchPanels(kMain, kPlay);
-}
-void MAINMENU::setting() {
-  switchPanels(kMain, kSettings);
-}
+void MAINMENU::play() { switchPanels(kMain, kPlay); }
+void MAINMENU::setting() { switchPanels(kMain, kSettings); }
 
 void MAINMENU::exit3() {
   hideBottomLeftBanner();
   switchPanels(kSettings, kMain);
 }
 
-void MAINMENU::EXIT() {
-  switchPanels(kMain, kExit);
-}
-void MAINMENU::yes() {
-  app::quit();
-}
+void MAINMENU::EXIT() { switchPanels(kMain, kExit); }
+void MAINMENU::yes() { app::quit(); }
 
 void MAINMENU::no() {
   hideBottomLeftBanner();
@@ -105,15 +101,9 @@ void MAINMENU::SELECT() {
   }
 }
 
-void MAINMENU::EXIT2() {
-  switchPanels(kSelected, kPlay);
-}
-void MAINMENU::CARGOMODE() {
-  switchPanels(kSelected, kCargoMode);
-}
-void MAINMENU::exit4() {
-  switchPanels(kCargoMode, kSelected);
-}
+void MAINMENU::EXIT2() { switchPanels(kSelected, kPlay); }
+void MAINMENU::CARGOMODE() { switchPanels(kSelected, kCargoMode); }
+void MAINMENU::exit4() { switchPanels(kCargoMode, kSelected); }
 
 void MAINMENU::EXIT1() {
   switchPanels(kPlay, kMain);
@@ -122,12 +112,8 @@ void MAINMENU::EXIT1() {
   }
 }
 
-void MAINMENU::carearmode() {
-  PANELS[kCareerMode]->setActive(true);
-}
-void MAINMENU::ok() {
-  PANELS[kCareerMode]->setActive(false);
-}
+void MAINMENU::carearmode() { PANELS[kCareerMode]->setActive(true); }
+void MAINMENU::ok() { PANELS[kCareerMode]->setActive(false); }
 
 void MAINMENU::Accept() {
   prefs::setInt(saved::kAccept, 1);
@@ -142,19 +128,19 @@ void MAINMENU::showIndicator(int slot) {
 
 void MAINMENU::Steering() {
   prefs::setInt(saved::kMyControl, 1);
-  controls::setMode(controls::Mode::Wheel);
+  controls::setMode(controls::Mode::wheel);
   showIndicator(kWheelIndicator);
 }
 
 void MAINMENU::Touch() {
   prefs::setInt(saved::kMyControl, 0);
-  controls::setMode(controls::Mode::Buttons);
+  controls::setMode(controls::Mode::buttons);
   showIndicator(kTouchIndicator);
 }
 
 void MAINMENU::Titlt3() {
   prefs::setInt(saved::kMobileControl, 2);
-  controls::setMode(controls::Mode::Tilt);
+  controls::setMode(controls::Mode::tilt);
   showIndicator(kTiltIndicator);
 }
 
@@ -162,24 +148,12 @@ void MAINMENU::GameSound() { saved::storeSoundVolume(*soundSlider); }
 
 void MAINMENU::Gamemuisc() { music->setVolume(saved::storeMusicVolume(*musicslider)); }
 
-void MAINMENU::cliksoundd() {
-  clicksound->play();
-}
+void MAINMENU::cliksoundd() { clicksound->play(); }
 
-void MAINMENU::Linkss(const std::string& a) {
-  app::openUrl(a);
-}
-void MAINMENU::moregame(const std::string& b) {
-  app::openUrl(b);
-}
-void MAINMENU::modegame(const std::string& b) {
-  app::openUrl(b);
-}
-void MAINMENU::readme(const std::string& b) {
-  app::openUrl(b);
-}
-void MAINMENU::rateus(const std::string& b) {
-  app::openUrl(b);
-}
+void MAINMENU::Linkss(const std::string& a) { app::openUrl(a); }
+void MAINMENU::moregame(const std::string& b) { app::openUrl(b); }
+void MAINMENU::modegame(const std::string& b) { app::openUrl(b); }
+void MAINMENU::readme(const std::string& b) { app::openUrl(b); }
+void MAINMENU::rateus(const std::string& b) { app::openUrl(b); }
 
 }  // namespace mh

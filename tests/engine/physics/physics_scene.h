@@ -3,10 +3,9 @@
 // vehicle templates), loaded at once, and helpers to find what is in it.
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/vehicle_input.h"
@@ -23,17 +22,21 @@ inline nlohmann::json vehicleTemplates() {
 /// A flat ground of terrain, 400 m square, at height 0.
 inline nlohmann::json flatGround() {
   return {{"name", "Ground"},
-          {"components", {{{"type", "TerrainCollider"}, {"size", {400, 400}}, {"resolution", 17},
-                           {"hillHeight", 0}}}}};
+          {"components",
+           {{{"type", "TerrainCollider"},
+             {"size", {400, 400}},
+             {"resolution", 17},
+             {"hillHeight", 0}}}}};
 }
 
 /// Loads a scene of these root objects; the vehicle templates can be used by name.
 inline void loadObjects(TestEngine& engine, const std::vector<nlohmann::json>& objects) {
   controls::releaseAll();
-  controls::setMode(controls::Mode::Buttons);
-  engine.setBuild({{"Test", {{"name", "Test"},
-                             {"templates", vehicleTemplates()},
-                             {"objects", nlohmann::json(objects)}}}});
+  controls::setMode(controls::Mode::buttons);
+  engine.setBuild({{"Test",
+                    {{"name", "Test"},
+                     {"templates", vehicleTemplates()},
+                     {"objects", nlohmann::json(objects)}}}});
   engine.loadNow("Test");
 }
 

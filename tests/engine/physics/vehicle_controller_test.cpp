@@ -89,15 +89,15 @@ TEST_F(VehicleTest, BrakeStopsItAndHeldAtAStandstillReverses) {
 TEST_F(VehicleTest, TheControlModeChoosesWhatSteers) {
   // The player presses gas and left while the device tilts right and the wheel is turned
   // half right: each mode steers by its own control.
-  controls::setButton(controls::Button::Gas, true);
-  controls::setButton(controls::Button::Left, true);
+  controls::setButton(controls::Button::gas, true);
+  controls::setButton(controls::Button::left, true);
   controls::setTilt(1);
   controls::setWheel(0.5f);
   struct Case {
     controls::Mode mode;
     float steer;
   } cases[] = {
-      {controls::Mode::Buttons, -1}, {controls::Mode::Tilt, 1}, {controls::Mode::Wheel, 0.5f}};
+      {controls::Mode::buttons, -1}, {controls::Mode::tilt, 1}, {controls::Mode::wheel, 0.5f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(controls::modeName(c.mode));
     controls::setMode(c.mode);
@@ -107,12 +107,12 @@ TEST_F(VehicleTest, TheControlModeChoosesWhatSteers) {
     EXPECT_NEAR(jeep().steerAngle(), c.steer * 36, 0.01f);
   }
   // Steering right turns the vehicle to its right (positive yaw).
-  controls::setMode(controls::Mode::Tilt);
+  controls::setMode(controls::Mode::tilt);
   const float yaw = object(engine, "Jeep").rotation().toEuler().y;
   engine.runSeconds(1);
   const float turned = signedDegrees(object(engine, "Jeep").rotation().toEuler().y - yaw);
   EXPECT_GT(turned, 5.0f);
-  EXPECT_EQ(controls::parseMode("wheel"), controls::Mode::Wheel);
+  EXPECT_EQ(controls::parseMode("wheel"), controls::Mode::wheel);
   EXPECT_EQ(controls::parseMode("Wheel"), std::nullopt);
 }
 
@@ -120,7 +120,7 @@ TEST_F(VehicleTest, HeldInputsWinOverAnInputSourceWhichWinsOverThePlayer) {
   struct Autopilot final : VehicleInputSource {
     DriveInput read(const VehicleController&) override { return {0.5f, 0, -0.25f}; }
   };
-  controls::setButton(controls::Button::Gas, true);
+  controls::setButton(controls::Button::gas, true);
   jeep().setInputSource(std::make_shared<Autopilot>());
   engine->runFrame();
   EXPECT_EQ(jeep().lastInput(), (DriveInput{0.5f, 0, -0.25f}));

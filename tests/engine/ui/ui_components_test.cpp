@@ -55,9 +55,9 @@ TEST(UiComponents, EachOnScreenControlShowsInTheModesItBelongsTo) {
   for (const auto& c : kCases) {
     TouchControl t;
     t.control = c.control;
-    EXPECT_EQ(t.shownIn(Mode::Buttons), c.buttons) << c.control;
-    EXPECT_EQ(t.shownIn(Mode::Tilt), c.tilt) << c.control;
-    EXPECT_EQ(t.shownIn(Mode::Wheel), c.wheel) << c.control;
+    EXPECT_EQ(t.shownIn(Mode::buttons), c.buttons) << c.control;
+    EXPECT_EQ(t.shownIn(Mode::tilt), c.tilt) << c.control;
+    EXPECT_EQ(t.shownIn(Mode::wheel), c.wheel) << c.control;
   }
 }
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/registry.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/ads_manager_banner_fields.h"
 #include "game/ads/ads_world.h"
-#include "engine/core/registry.h"
 
 namespace mh {
 namespace {
@@ -289,7 +289,7 @@ TEST_F(Banners, TheToolsDescribeABannerFieldByName) {
   const TypeInfo* type = Registry::get().find("AdsManager");
   ASSERT_NE(type, nullptr);
   const FieldInfo* field = type->field("bannerViewTopRight");
-  ASSERT_TRUE(field && field->kind == FieldKind::ReadOnly);
+  ASSERT_TRUE(field && field->kind == FieldKind::readOnly);
   EXPECT_FALSE(type->field("bannerViewNowhere"));
   EXPECT_TRUE(field->show(ads, 0).isNull());
   ads.showAdMobBannerTopRight();

@@ -5,21 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
+#include "engine/physics/vehicle_input.h"
+#include "engine/services/prefs.h"
 #include "game/gameplay/mission_world.h"
 #include "game/gameplay/scene_slots.h"
 #include "game/gameplay/timer.h"
-#include "engine/audio/audio_source.h"
-#include "engine/services/prefs.h"
-#include "engine/physics/vehicle_input.h"
 
 namespace mh {
 namespace {
 
 using test::MissionWorld;
 
-bool on(const Handle<GameObject>& o) {
-  return o->activeSelf();
-}
+bool on(const Handle<GameObject>& o) { return o->activeSelf(); }
 
 TEST(Cockpit, TheEngineButtonHidesItselfStartsTheTimerAndShowsTheDrivingControls) {
   MissionWorld w;
@@ -175,14 +173,14 @@ TEST(Cockpit, TheInputChoiceSetsTheControlModeAtOnceAndStoresTheChoice) {
   w.start(2);
   Gameplay& g = w.gameplay();
   g.Steering();
-  EXPECT_EQ(controls::mode(), controls::Mode::Wheel);
+  EXPECT_EQ(controls::mode(), controls::Mode::wheel);
   EXPECT_EQ(prefs::getInt("MyControl"), 1);
   g.Titlt3();
-  EXPECT_EQ(controls::mode(), controls::Mode::Tilt);
+  EXPECT_EQ(controls::mode(), controls::Mode::tilt);
   EXPECT_EQ(prefs::getInt("MobileControl"), 2);
   EXPECT_EQ(prefs::getInt("MyControl"), 1);
   g.Touch();
-  EXPECT_EQ(controls::mode(), controls::Mode::Buttons);
+  EXPECT_EQ(controls::mode(), controls::Mode::buttons);
   EXPECT_EQ(prefs::getInt("MyControl"), 0);
   EXPECT_EQ(prefs::getInt("MobileControl"), 2);
 }

@@ -7,20 +7,18 @@
 #include <set>
 
 #include "engine/audio/audio_listener.h"
-#include "engine/services/app.h"
 #include "engine/audio/audio_source.h"
+#include "engine/physics/vehicle_input.h"
+#include "engine/services/app.h"
 #include "engine/services/prefs.h"
 #include "engine/ui/slider.h"
-#include "engine/physics/vehicle_input.h"
 #include "game/shell/vehicle_selection_n.h"
 #include "shell_game.h"
 
 namespace mh {
 namespace {
 
-MAINMENU& menu(test::ShellGame& game) {
-  return game.object("Menu").requireComponent<MAINMENU>();
-}
+MAINMENU& menu(test::ShellGame& game) { return game.object("Menu").requireComponent<MAINMENU>(); }
 
 std::set<int> shownPanels(test::ShellGame& game) {
   std::set<int> shown;
@@ -152,10 +150,10 @@ TEST(MainMenu, TheDrivingControlChoiceSetsTheModeTheIndicatorsAndTheKeys) {
     int myControl, mobileControl;
   };
   const Case cases[] = {
-      {{"Tilt"}, controls::Mode::Tilt, {true, false, false}, 0, 2},
-      {{"Wheel"}, controls::Mode::Wheel, {false, true, false}, 1, 0},
-      {{"Tilt", "Buttons"}, controls::Mode::Buttons, {false, false, true}, 0, 2},
-      {{"Wheel", "Tilt"}, controls::Mode::Tilt, {true, false, false}, 1, 2},
+      {{"Tilt"}, controls::Mode::tilt, {true, false, false}, 0, 2},
+      {{"Wheel"}, controls::Mode::wheel, {false, true, false}, 1, 0},
+      {{"Tilt", "Buttons"}, controls::Mode::buttons, {false, false, true}, 0, 2},
+      {{"Wheel", "Tilt"}, controls::Mode::tilt, {true, false, false}, 1, 2},
   };
   for (const Case& c : cases) {
     test::ShellGame game;

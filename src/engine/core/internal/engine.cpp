@@ -1,23 +1,23 @@
 #include "engine/core/internal/engine.h"
-#include "engine/core/internal/object_access.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 #include <cassert>
 #include <cstdlib>
+#include <thread>
 
+#include "engine/core/component.h"
 #include "engine/core/internal/activation.h"
 #include "engine/core/internal/engine_types.h"
 #include "engine/core/internal/guard.h"
-#include "engine/physics/internal/physics_world.h"
-#include "engine/services/internal/prefs_store.h"
-#include "engine/core/component.h"
+#include "engine/core/internal/object_access.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 #include "engine/core/time.h"
+#include "engine/physics/internal/physics_world.h"
+#include "engine/services/internal/prefs_store.h"
 
 namespace mh::engine {
 namespace {
@@ -135,18 +135,16 @@ void Engine::drainMainThread() {
 }
 
 void Engine::fixedStep() {
-  updates_.run(UpdateLists::kFixed, "onFixedUpdate");
+  updates_.run(UpdateLists::List::fixed, "onFixedUpdate");
   for (EngineSystem* s : systems_) s->fixedStep(mh::time::kFixedStep);
 }
 
 void Engine::startAndUpdate() {
   updates_.runStarts();
-  updates_.run(UpdateLists::kUpdate, "onUpdate");
+  updates_.run(UpdateLists::List::update, "onUpdate");
 }
 
-void Engine::lateUpdate() {
-  updates_.run(UpdateLists::kLate, "onLateUpdate");
-}
+void Engine::lateUpdate() { updates_.run(UpdateLists::List::late, "onLateUpdate"); }
 
 void Engine::appPause(bool paused) {
   std::vector<Handle<Component>> targets;
@@ -205,8 +203,8 @@ GameObject& Engine::createObject(std::string name) {
 }
 
 std::unique_ptr<GameObject> Engine::releaseRoot(GameObject& object) {
-  auto it = std::find_if(roots_.begin(), roots_.end(),
-                         [&](const auto& r) { return r.get() == &object; });
+  auto it =
+      std::find_if(roots_.begin(), roots_.end(), [&](const auto& r) { return r.get() == &object; });
   if (it == roots_.end()) return nullptr;
   auto owned = std::move(*it);
   roots_.erase(it);
@@ -246,9 +244,7 @@ void Engine::replaceScene(LoadedScene scene, int buildIndex, std::string name) {
 
 void Engine::addSystem(EngineSystem& system) { systems_.push_back(&system); }
 
-void Engine::removeSystem(EngineSystem& system) {
-  std::erase(systems_, &system);
-}
+void Engine::removeSystem(EngineSystem& system) { std::erase(systems_, &system); }
 
 void Engine::post(std::function<void()> work) {
   std::lock_guard lock(queueMutex_);

@@ -1,9 +1,9 @@
 #include "engine/core/internal/update_lists.h"
-#include "engine/core/internal/object_access.h"
 
 #include <algorithm>
 
 #include "engine/core/internal/guard.h"
+#include "engine/core/internal/object_access.h"
 #include "engine/core/registry.h"
 
 namespace mh::engine {
@@ -13,10 +13,12 @@ bool wants(const Component& c, UpdateLists::List list) {
   const TypeInfo* t = c.typeInfo();
   if (!t) return true;
   switch (list) {
-    case UpdateLists::kFixed: return t->hasFixedUpdate;
-    case UpdateLists::kUpdate: return t->hasUpdate;
-    case UpdateLists::kLate: return t->hasLateUpdate;
-    case UpdateLists::kCount: break;
+    case UpdateLists::List::fixed:
+      return t->hasFixedUpdate;
+    case UpdateLists::List::update:
+      return t->hasUpdate;
+    case UpdateLists::List::late:
+      return t->hasLateUpdate;
   }
   return false;
 }
@@ -26,9 +28,9 @@ template <reflect::FrameCallback K>
 std::size_t virtualRun(Component* const* items, std::size_t begin, std::size_t end,
                        FrameFault& fault) noexcept {
   return reflect::runEach(items, begin, end, fault, [](Component& c) {
-    if constexpr (K == reflect::FrameCallback::Fixed) {
+    if constexpr (K == reflect::FrameCallback::fixed) {
       c.onFixedUpdate();
-    } else if constexpr (K == reflect::FrameCallback::Update) {
+    } else if constexpr (K == reflect::FrameCallback::update) {
       c.onUpdate();
     } else {
       c.onLateUpdate();
@@ -39,14 +41,12 @@ std::size_t virtualRun(Component* const* items, std::size_t begin, std::size_t e
 FrameRun runOf(const Component& c, UpdateLists::List list) {
   const TypeInfo* t = c.typeInfo();
   switch (list) {
-    case UpdateLists::kFixed:
-      return t && t->fixedUpdate ? t->fixedUpdate : &virtualRun<reflect::FrameCallback::Fixed>;
-    case UpdateLists::kUpdate:
-      return t && t->update ? t->update : &virtualRun<reflect::FrameCallback::Update>;
-    case UpdateLists::kLate:
-      return t && t->lateUpdate ? t->lateUpdate : &virtualRun<reflect::FrameCallback::Late>;
-    case UpdateLists::kCount:
-      break;
+    case UpdateLists::List::fixed:
+      return t && t->fixedUpdate ? t->fixedUpdate : &virtualRun<reflect::FrameCallback::fixed>;
+    case UpdateLists::List::update:
+      return t && t->update ? t->update : &virtualRun<reflect::FrameCallback::update>;
+    case UpdateLists::List::late:
+      return t && t->lateUpdate ? t->lateUpdate : &virtualRun<reflect::FrameCallback::late>;
   }
   return nullptr;
 }
@@ -63,7 +63,7 @@ void UpdateLists::add(Component& c) {
 
 void UpdateLists::insert(Component& c) {
   auto& st = ObjectAccess::state(c);
-  for (int l = 0; l < kCount; ++l) {
+  for (int l = 0; l < kListCount; ++l) {
     const auto list = static_cast<List>(l);
     if (st.slots[l] >= 0 || !wants(c, list)) continue;
     Members& m = lists_[l];
@@ -78,14 +78,14 @@ void UpdateLists::insert(Component& c) {
 }
 
 void UpdateLists::append(Members& m, List list, Component& c, FrameRun call) {
-  ObjectAccess::state(c).slots[list] = static_cast<int>(m.items.size());
+  ObjectAccess::state(c).slots[static_cast<int>(list)] = static_cast<int>(m.items.size());
   if (m.runs.empty() || m.runs.back().call != call) m.runs.push_back({m.items.size(), call});
   m.items.push_back(&c);
 }
 
 void UpdateLists::remove(Component& c) {
   auto& st = ObjectAccess::state(c);
-  for (int l = 0; l < kCount; ++l) {
+  for (int l = 0; l < kListCount; ++l) {
     if (st.slots[l] < 0) continue;
     Members& m = lists_[l];
     const auto slot = static_cast<std::size_t>(st.slots[l]);
@@ -100,7 +100,7 @@ void UpdateLists::remove(Component& c) {
 }
 
 void UpdateLists::run(List list, std::string_view what) {
-  const Members& m = lists_[list];
+  const Members& m = lists_[static_cast<int>(list)];
   ++passDepth_;
   for (std::size_t r = 0; r < m.runs.size(); ++r) {
     const Run& stretch = m.runs[r];
@@ -131,7 +131,7 @@ void UpdateLists::runStarts() {
 }
 
 void UpdateLists::settle() {
-  for (int l = 0; l < kCount; ++l) {
+  for (int l = 0; l < kListCount; ++l) {
     Members& m = lists_[l];
     if (m.holes) compact(m, static_cast<List>(l));
     for (const Joining& j : m.joining)
@@ -152,7 +152,7 @@ void UpdateLists::compact(Members& m, List list) {
       Component* c = m.items[i];
       if (!c) continue;
       if (runsOut == 0 || m.runs[runsOut - 1].call != call) m.runs[runsOut++] = {out, call};
-      ObjectAccess::state(*c).slots[list] = static_cast<int>(out);
+      ObjectAccess::state(*c).slots[static_cast<int>(list)] = static_cast<int>(out);
       m.items[out++] = c;
     }
   }
@@ -162,7 +162,7 @@ void UpdateLists::compact(Members& m, List list) {
 }
 
 void UpdateLists::clear() {
-  for (int l = 0; l < kCount; ++l) {
+  for (int l = 0; l < kListCount; ++l) {
     Members& m = lists_[l];
     for (Component* c : m.items)
       if (c) ObjectAccess::state(*c).slots[l] = -1;

@@ -19,7 +19,8 @@ namespace mh::engine {
 
 class UpdateLists {
  public:
-  enum List { kFixed, kUpdate, kLate, kCount };
+  enum class List { fixed, update, late };
+  static constexpr int kListCount = 3;
 
   void add(Component& c);
   void remove(Component& c);
@@ -53,7 +54,7 @@ class UpdateLists {
   void settle();
   void compact(Members& m, List list);
 
-  Members lists_[kCount];
+  Members lists_[kListCount];
   std::deque<Handle<Component>> startQueue_;
   int passDepth_ = 0;
 };

@@ -80,7 +80,7 @@ void buildShape(ColliderState& state) {
   Collider& c = *state.component;
   state.shapeFrame = btTransform::getIdentity();
   switch (c.shape()) {
-    case Collider::Shape::Box: {
+    case Collider::Shape::box: {
       const auto& box = static_cast<BoxCollider&>(c);
       const btVector3 half = toBullet(box.size) * btScalar(0.5);
       auto shape = std::make_unique<btBoxShape>(half);
@@ -90,7 +90,7 @@ void buildShape(ColliderState& state) {
       state.shapeFrame.setOrigin(toBullet(box.center));
       break;
     }
-    case Collider::Shape::Capsule: {
+    case Collider::Shape::capsule: {
       const auto& cap = static_cast<CapsuleCollider&>(c);
       const btScalar r = cap.radius;
       const btScalar cylinder = std::max(btScalar(0), btScalar(cap.height) - 2 * r);
@@ -103,7 +103,7 @@ void buildShape(ColliderState& state) {
       state.shapeFrame.setOrigin(toBullet(cap.center));
       break;
     }
-    case Collider::Shape::Terrain: {
+    case Collider::Shape::terrain: {
       auto& terrain = static_cast<TerrainCollider&>(c);
       // A copy: the component may generate new heights while this shape still reads these.
       state.heights = terrain.heights();
@@ -120,7 +120,7 @@ void buildShape(ColliderState& state) {
       state.shapeFrame.setOrigin(btVector3(0, (lo + hi) / 2, 0));
       break;
     }
-    case Collider::Shape::Character: {
+    case Collider::Shape::character: {
       const auto& ch = static_cast<CharacterController&>(c);
       const btScalar r = ch.radius;
       // Along z: Bullet's character mover starts with z as its up and turns its shape from
@@ -224,7 +224,7 @@ void PhysicsWorld::add(Collider& c) {
   state->component = &c;
   state->id = nextId_++;
   // A character is a moving volume of its own, never a trigger; terrain is always static.
-  state->trigger = c.isTrigger() && c.shape() != Collider::Shape::Character;
+  state->trigger = c.isTrigger() && c.shape() != Collider::Shape::character;
   c.state_ = state.get();
   colliders_.push_back(std::move(state));
   dirty_ = true;
@@ -348,7 +348,7 @@ BodyState* PhysicsWorld::owningBody(const Collider& c) const {
 
 void PhysicsWorld::assign(ColliderState& c) {
   const Collider::Shape kind = c.component->shape();
-  const bool movable = kind == Collider::Shape::Box || kind == Collider::Shape::Capsule;
+  const bool movable = kind == Collider::Shape::box || kind == Collider::Shape::capsule;
   BodyState* want = movable ? owningBody(*c.component) : nullptr;
   const bool asPart = want && !c.trigger;
   if (c.assigned && c.body == want && (c.part >= 0) == asPart) return;
@@ -416,7 +416,7 @@ void PhysicsWorld::refreshParts(BodyState& b) {
 
 void PhysicsWorld::makeOwnObject(ColliderState& c) {
   GameObject& o = c.component->gameObject();
-  if (c.component->shape() == Collider::Shape::Character) {
+  if (c.component->shape() == Collider::Shape::character) {
     auto& ch = static_cast<CharacterController&>(*c.component);
     auto ghost = std::make_unique<btPairCachingGhostObject>();
     ghost->setCollisionShape(c.shape.get());
@@ -906,18 +906,18 @@ void PhysicsWorld::findContacts() {
   for (std::size_t i = 0, j = 0; i < newTouches_.size(); ++i) {
     while (j < touches_.size() && touches_[j].key < newTouches_[i].key) ++j;
     if (j == touches_.size() || touches_[j].key != newTouches_[i].key)
-      note(Event::CollisionEnter, newTouches_[i]);
+      note(Event::Kind::collisionEnter, newTouches_[i]);
   }
   for (std::size_t i = 0, j = 0; i < newOverlaps_.size(); ++i) {
     while (j < overlaps_.size() && overlaps_[j].key < newOverlaps_[i].key) ++j;
     if (j == overlaps_.size() || overlaps_[j].key != newOverlaps_[i].key)
-      note(Event::TriggerEnter, newOverlaps_[i]);
+      note(Event::Kind::triggerEnter, newOverlaps_[i]);
   }
-  for (const Pair& p : newOverlaps_) note(Event::TriggerStay, p);
+  for (const Pair& p : newOverlaps_) note(Event::Kind::triggerStay, p);
   for (std::size_t i = 0, j = 0; i < overlaps_.size(); ++i) {
     while (j < newOverlaps_.size() && newOverlaps_[j].key < overlaps_[i].key) ++j;
     if (j == newOverlaps_.size() || newOverlaps_[j].key != overlaps_[i].key)
-      note(Event::TriggerExit, overlaps_[i]);
+      note(Event::Kind::triggerExit, overlaps_[i]);
   }
   // From here on a collider that leaves the world takes its pairs with it.
   overlaps_.swap(newOverlaps_);
@@ -944,18 +944,18 @@ void PhysicsWorld::deliverEvents() {
       // A handler may switch either collider off: from then on the pair reports nothing.
       if (!s->isActiveAndEnabled() || !o->isActiveAndEnabled()) return;
       if (!c || !c->isActiveAndEnabled()) continue;
-      guarded(c, kNames[kind], [&] {
+      guarded(c, kNames[static_cast<int>(kind)], [&] {
         switch (kind) {
-          case Event::CollisionEnter:
+          case Event::Kind::collisionEnter:
             c->onCollisionEnter(*o);
             break;
-          case Event::TriggerEnter:
+          case Event::Kind::triggerEnter:
             c->onTriggerEnter(*o);
             break;
-          case Event::TriggerStay:
+          case Event::Kind::triggerStay:
             c->onTriggerStay(*o);
             break;
-          case Event::TriggerExit:
+          case Event::Kind::triggerExit:
             c->onTriggerExit(*o);
             break;
         }

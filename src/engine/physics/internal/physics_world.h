@@ -49,13 +49,11 @@ inline Quat fromBullet(const btQuaternion& q) noexcept { return {q.x(), q.y(), q
 btTransform worldTransform(const GameObject& object) noexcept;
 
 /// Broadphase groups: which kinds of collision object are tested against which.
-enum CollisionGroup : int {
-  kStaticGroup = 1 << 0,       // solid colliders of no body, the terrain
-  kTriggerGroup = 1 << 1,      // trigger volumes of no body
-  kBodyGroup = 1 << 2,         // rigid bodies (the union of their solid colliders)
-  kBodyTriggerGroup = 1 << 3,  // trigger volumes that move with a body
-  kCharacterGroup = 1 << 4,    // characters on foot
-};
+inline constexpr int kStaticGroup = 1 << 0;   // solid colliders of no body, the terrain
+inline constexpr int kTriggerGroup = 1 << 1;  // trigger volumes of no body
+inline constexpr int kBodyGroup = 1 << 2;     // rigid bodies (the union of their solid colliders)
+inline constexpr int kBodyTriggerGroup = 1 << 3;  // trigger volumes that move with a body
+inline constexpr int kCharacterGroup = 1 << 4;    // characters on foot
 
 /// The character's capsule mover, with what a teleport needs.
 class CharacterMotor final : public btKinematicCharacterController {
@@ -301,7 +299,7 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<Pair> overlaps_, touches_;        // at the end of the last step, sorted
   std::vector<Pair> newOverlaps_, newTouches_;  // being found in this step
   struct Event {
-    enum Kind { CollisionEnter, TriggerEnter, TriggerStay, TriggerExit } kind;
+    enum class Kind { collisionEnter, triggerEnter, triggerStay, triggerExit } kind;
     Handle<Collider> a, b;
   };
   std::vector<Event> events_;

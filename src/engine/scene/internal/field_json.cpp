@@ -107,29 +107,29 @@ bool readFloat(const json& v, float& out) {
 
 const char* kindName(FieldKind kind) noexcept {
   switch (kind) {
-    case FieldKind::Int:
+    case FieldKind::integer:
       return "an integer";
-    case FieldKind::Float:
+    case FieldKind::floating:
       return "a number";
-    case FieldKind::Bool:
+    case FieldKind::boolean:
       return "true or false";
-    case FieldKind::String:
+    case FieldKind::string:
       return "a string";
-    case FieldKind::Vec2:
+    case FieldKind::vec2:
       return "a list of 2 numbers";
-    case FieldKind::Vec3:
+    case FieldKind::vec3:
       return "a list of 3 numbers";
-    case FieldKind::Color:
+    case FieldKind::color:
       return "a colour [r, g, b] or [r, g, b, a]";
-    case FieldKind::ObjectRef:
+    case FieldKind::objectRef:
       return "a reference to an object (\"#id\" or a path), or null";
-    case FieldKind::ComponentRef:
+    case FieldKind::componentRef:
       return "a reference to an object with the component, or null";
-    case FieldKind::MaterialRef:
+    case FieldKind::materialRef:
       return "the name of a material of the scene, or null";
-    case FieldKind::Binding:
+    case FieldKind::binding:
       return "a binding {target, component, handler, arg}";
-    case FieldKind::ReadOnly:
+    case FieldKind::readOnly:
       return "a value the game fills while it runs";
   }
   return "a value";
@@ -145,13 +145,13 @@ bool readVec3(const json& v, Vec3& out) {
 std::string setElement(const FieldInfo& f, Component& c, std::size_t i, const json& v,
                        const RefResolver& refs) {
   switch (f.kind) {
-    case FieldKind::Int: {
+    case FieldKind::integer: {
       int x = 0;
       if (!readInt(v, x)) return expected("a 32-bit integer", v);
       *static_cast<int*>(f.write(c, i)) = x;
       return "";
     }
-    case FieldKind::Float: {
+    case FieldKind::floating: {
       // A double beyond float range becomes infinity, which the component's own check
       // refuses where the field must be finite.
       if (!v.is_number() || !std::isfinite(v.get<double>())) return expected("a number", v);
@@ -161,34 +161,34 @@ std::string setElement(const FieldInfo& f, Component& c, std::size_t i, const js
                                                                     : -INFINITY;
       return "";
     }
-    case FieldKind::Bool:
+    case FieldKind::boolean:
       if (!v.is_boolean()) return expected("true or false", v);
       *static_cast<bool*>(f.write(c, i)) = v.get<bool>();
       return "";
-    case FieldKind::String:
+    case FieldKind::string:
       if (!v.is_string()) return expected("a string", v);
       *static_cast<std::string*>(f.write(c, i)) = v.get<std::string>();
       return "";
-    case FieldKind::Vec2: {
+    case FieldKind::vec2: {
       float x[2];
       if (!readFloats(v, x, 2, 2)) return expected(kindName(f.kind), v);
       *static_cast<Vec2*>(f.write(c, i)) = {x[0], x[1]};
       return "";
     }
-    case FieldKind::Vec3: {
+    case FieldKind::vec3: {
       Vec3 out;
       if (!readVec3(v, out)) return expected(kindName(f.kind), v);
       *static_cast<Vec3*>(f.write(c, i)) = out;
       return "";
     }
-    case FieldKind::Color: {
+    case FieldKind::color: {
       float x[4] = {1, 1, 1, 1};
       if (!readFloats(v, x, 3, 4)) return expected(kindName(f.kind), v);
       *static_cast<Color*>(f.write(c, i)) = {x[0], x[1], x[2], x[3]};
       return "";
     }
-    case FieldKind::ObjectRef:
-    case FieldKind::ComponentRef: {
+    case FieldKind::objectRef:
+    case FieldKind::componentRef: {
       if (v.is_null()) {
         f.setRef(c, i, nullptr);
         return "";
@@ -198,7 +198,7 @@ std::string setElement(const FieldInfo& f, Component& c, std::size_t i, const js
       GameObject* o = refs.object(v.get<std::string>(), error);
       if (!o) return error;
       Tracked* target = o;
-      if (f.kind == FieldKind::ComponentRef) {
+      if (f.kind == FieldKind::componentRef) {
         Component* comp = f.findOn(*o);
         if (!comp)
           return "object " + o->path() + " has no " + componentTypeName(f.refType) + " component";
@@ -207,7 +207,7 @@ std::string setElement(const FieldInfo& f, Component& c, std::size_t i, const js
       if (!f.setRef(c, i, target)) return "the object is of the wrong type";
       return "";
     }
-    case FieldKind::MaterialRef: {
+    case FieldKind::materialRef: {
       if (v.is_null()) {
         f.setRef(c, i, nullptr);
         return "";
@@ -219,7 +219,7 @@ std::string setElement(const FieldInfo& f, Component& c, std::size_t i, const js
       f.setRef(c, i, m);
       return "";
     }
-    case FieldKind::Binding: {
+    case FieldKind::binding: {
       if (!v.is_object() || !v.contains("target") || !v.contains("component") ||
           !v.contains("handler") || !v["component"].is_string() || !v["handler"].is_string())
         return expected(kindName(f.kind), v);
@@ -236,15 +236,15 @@ std::string setElement(const FieldInfo& f, Component& c, std::size_t i, const js
       if (v.contains("arg")) {
         const json& a = v["arg"];
         int x = 0;
-        if (h->arg == HandlerInfo::Arg::Int && readInt(a, x))
+        if (h->arg == HandlerInfo::Arg::integer && readInt(a, x))
           b.arg = x;
-        else if (h->arg == HandlerInfo::Arg::String && a.is_string())
+        else if (h->arg == HandlerInfo::Arg::string && a.is_string())
           b.arg = a.get<std::string>();
         else
           return "binding: " + b.component + "." + b.handler +
-                 (h->arg == HandlerInfo::Arg::None  ? " takes no argument"
-                  : h->arg == HandlerInfo::Arg::Int ? " takes an integer argument"
-                                                    : " takes a string argument");
+                 (h->arg == HandlerInfo::Arg::none      ? " takes no argument"
+                  : h->arg == HandlerInfo::Arg::integer ? " takes an integer argument"
+                                                        : " takes a string argument");
       }
       if (!v["target"].is_string())
         return expected("a reference to the target object", v["target"]);
@@ -258,7 +258,7 @@ std::string setElement(const FieldInfo& f, Component& c, std::size_t i, const js
       *static_cast<Binding*>(f.write(c, i)) = std::move(b);
       return "";
     }
-    case FieldKind::ReadOnly:
+    case FieldKind::readOnly:
       return "holds what the game fills while it runs; it cannot be set";
   }
   return "unsupported field";
@@ -290,38 +290,38 @@ std::string setField(const FieldInfo& f, Component& c, const json& value, const 
 
 json getElement(const FieldInfo& f, const Component& c, std::size_t i) {
   switch (f.kind) {
-    case FieldKind::Int:
+    case FieldKind::integer:
       return *static_cast<const int*>(f.read(c, i));
-    case FieldKind::Float:
+    case FieldKind::floating:
       return *static_cast<const float*>(f.read(c, i));
-    case FieldKind::Bool:
+    case FieldKind::boolean:
       return *static_cast<const bool*>(f.read(c, i));
-    case FieldKind::String:
+    case FieldKind::string:
       return *static_cast<const std::string*>(f.read(c, i));
-    case FieldKind::Vec2: {
+    case FieldKind::vec2: {
       const Vec2 v = *static_cast<const Vec2*>(f.read(c, i));
       return json::array({v.x, v.y});
     }
-    case FieldKind::Vec3: {
+    case FieldKind::vec3: {
       const Vec3 v = *static_cast<const Vec3*>(f.read(c, i));
       return json::array({v.x, v.y, v.z});
     }
-    case FieldKind::Color: {
+    case FieldKind::color: {
       const Color v = *static_cast<const Color*>(f.read(c, i));
       return json::array({v.r, v.g, v.b, v.a});
     }
-    case FieldKind::ObjectRef:
-    case FieldKind::ComponentRef: {
+    case FieldKind::objectRef:
+    case FieldKind::componentRef: {
       Tracked* t = f.getRef(c, i);
       if (!t) return nullptr;
       if (auto* o = dynamic_cast<GameObject*>(t)) return o->path();
       return static_cast<Component*>(t)->gameObject().path();
     }
-    case FieldKind::MaterialRef: {
+    case FieldKind::materialRef: {
       Tracked* t = f.getRef(c, i);
       return t ? json(static_cast<Material*>(t)->name()) : json(nullptr);
     }
-    case FieldKind::Binding: {
+    case FieldKind::binding: {
       const Binding& b = *static_cast<const Binding*>(f.read(c, i));
       json out = {{"target", b.target ? json(b.target->path()) : json(nullptr)},
                   {"component", b.component},
@@ -330,7 +330,7 @@ json getElement(const FieldInfo& f, const Component& c, std::size_t i) {
       if (const std::string* a = std::get_if<std::string>(&b.arg)) out["arg"] = *a;
       return out;
     }
-    case FieldKind::ReadOnly:
+    case FieldKind::readOnly:
       return jsonOf(f.show(c, i));
   }
   return nullptr;

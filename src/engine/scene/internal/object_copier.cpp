@@ -46,39 +46,39 @@ void copyValue(const FieldInfo& f, const Component& from, Component& to, std::si
 void copyElement(const FieldInfo& f, const Component& from, Component& to, std::size_t i,
                  const Remap& remap) {
   switch (f.kind) {
-    case FieldKind::Int:
+    case FieldKind::integer:
       copyValue<int>(f, from, to, i);
       break;
-    case FieldKind::Float:
+    case FieldKind::floating:
       copyValue<float>(f, from, to, i);
       break;
-    case FieldKind::Bool:
+    case FieldKind::boolean:
       copyValue<bool>(f, from, to, i);
       break;
-    case FieldKind::String:
+    case FieldKind::string:
       copyValue<std::string>(f, from, to, i);
       break;
-    case FieldKind::Vec2:
+    case FieldKind::vec2:
       copyValue<Vec2>(f, from, to, i);
       break;
-    case FieldKind::Vec3:
+    case FieldKind::vec3:
       copyValue<Vec3>(f, from, to, i);
       break;
-    case FieldKind::Color:
+    case FieldKind::color:
       copyValue<Color>(f, from, to, i);
       break;
-    case FieldKind::Binding: {
+    case FieldKind::binding: {
       Binding b = *static_cast<const Binding*>(f.read(from, i));
       if (auto it = remap.find(b.target.get()); it != remap.end())
         b.target = static_cast<GameObject*>(it->second);
       *static_cast<Binding*>(f.write(to, i)) = std::move(b);
       break;
     }
-    case FieldKind::ReadOnly:
+    case FieldKind::readOnly:
       break;  // what the game made for the original (an ad it loaded) is not the copy's
-    case FieldKind::ObjectRef:
-    case FieldKind::ComponentRef:
-    case FieldKind::MaterialRef: {
+    case FieldKind::objectRef:
+    case FieldKind::componentRef:
+    case FieldKind::materialRef: {
       Tracked* target = f.getRef(from, i);
       if (auto it = remap.find(target); it != remap.end()) target = it->second;
       f.setRef(to, i, target);

@@ -99,21 +99,21 @@ std::size_t crash(const Strike& s, ClipBuffer& out, Noise& noise) {
 
 std::size_t playDrum(Instrument instrument, const Strike& strike, ClipBuffer& out, Noise& noise) {
   switch (instrument) {
-    case Instrument::Kick:
+    case Instrument::kick:
       return kick(strike, out, noise);
-    case Instrument::Snare:
+    case Instrument::snare:
       return snare(strike, out, noise);
-    case Instrument::Brush:
+    case Instrument::brush:
       return brush(strike, out, noise);
-    case Instrument::Rim:
+    case Instrument::rim:
       return rim(strike, out, noise);
-    case Instrument::ClosedHat:
+    case Instrument::closedHat:
       return hat(strike, out, noise, 0.016f);
-    case Instrument::OpenHat:
+    case Instrument::openHat:
       return hat(strike, out, noise, 0.16f);
-    case Instrument::Shaker:
+    case Instrument::shaker:
       return shaker(strike, out, noise);
-    case Instrument::Crash:
+    case Instrument::crash:
       return crash(strike, out, noise);
     default:
       return 0;

@@ -150,23 +150,23 @@ std::size_t pad(const Strike& s, ClipBuffer& out) {
 
 std::size_t play(Instrument instrument, const Strike& strike, ClipBuffer& out, dsp::Noise& noise) {
   switch (instrument) {
-    case Instrument::ElectricPiano:
+    case Instrument::electricPiano:
       return electricPiano(strike, out);
-    case Instrument::Bell:
+    case Instrument::bell:
       return bell(strike, out);
-    case Instrument::Guitar:
+    case Instrument::guitar:
       return pluckedString(strike, out, noise, 2.5f, 0.55f, 0);
-    case Instrument::MutedGuitar:
+    case Instrument::mutedGuitar:
       return pluckedString(strike, out, noise, 0.16f, 0.7f, 0);
-    case Instrument::RoundBass:
+    case Instrument::roundBass:
       return pluckedString(strike, out, noise, 1.2f, 0.18f, 0.6f);
-    case Instrument::PickedBass:
+    case Instrument::pickedBass:
       return pluckedString(strike, out, noise, 0.5f, 0.5f, 0.5f);
-    case Instrument::Flute:
+    case Instrument::flute:
       return flute(strike, out, noise);
-    case Instrument::TwangLead:
+    case Instrument::twangLead:
       return twangLead(strike, out);
-    case Instrument::Pad:
+    case Instrument::pad:
       return pad(strike, out);
     default:
       return playDrum(instrument, strike, out, noise);

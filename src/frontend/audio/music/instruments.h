@@ -12,23 +12,23 @@
 namespace mh::frontend::music {
 
 enum class Instrument {
-  ElectricPiano,  ///< soft FM keys
-  Bell,           ///< a glockenspiel-like FM bell
-  Guitar,         ///< a plucked steel string, ringing
-  MutedGuitar,    ///< the same, palm-muted: a short chug
-  RoundBass,      ///< a thumbed, warm bass
-  PickedBass,     ///< a picked, punchy bass
-  Flute,          ///< a breathy whistle with vibrato
-  TwangLead,      ///< a reedy lead that scoops into each note
-  Pad,            ///< slow, wide, detuned saws
-  Kick,
-  Snare,
-  Brush,
-  Rim,
-  ClosedHat,
-  OpenHat,
-  Shaker,
-  Crash,  ///< the drum kit
+  electricPiano,  ///< soft FM keys
+  bell,           ///< a glockenspiel-like FM bell
+  guitar,         ///< a plucked steel string, ringing
+  mutedGuitar,    ///< the same, palm-muted: a short chug
+  roundBass,      ///< a thumbed, warm bass
+  pickedBass,     ///< a picked, punchy bass
+  flute,          ///< a breathy whistle with vibrato
+  twangLead,      ///< a reedy lead that scoops into each note
+  pad,            ///< slow, wide, detuned saws
+  kick,
+  snare,
+  brush,
+  rim,
+  closedHat,
+  openHat,
+  shaker,
+  crash,  ///< the drum kit
 };
 
 /// One note as an instrument plays it. How hard it is played scales its loudness only.

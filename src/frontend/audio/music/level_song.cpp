@@ -40,20 +40,20 @@ void makeLevelMusic(ClipBuffer& out) {
   song.wet = 0.3f;
   song.seed = 4410;
   song.parts = {
-      {Instrument::MutedGuitar, powerChords(verse, "xxxxxxxx", 2), 0.5f, -0.5f},
-      {Instrument::Guitar, strum, 0.5f, 0.5f},
-      {Instrument::Guitar, ring, 0.35f, -0.55f, true, 12},
-      {Instrument::Pad, shifted(chords(chorus, "X-------", 60), kHalf), 0.5f, 0},
-      {Instrument::PickedBass,
+      {Instrument::mutedGuitar, powerChords(verse, "xxxxxxxx", 2), 0.5f, -0.5f},
+      {Instrument::guitar, strum, 0.5f, 0.5f},
+      {Instrument::guitar, ring, 0.35f, -0.55f, true, 12},
+      {Instrument::pad, shifted(chords(chorus, "X-------", 60), kHalf), 0.5f, 0},
+      {Instrument::pickedBass,
        bassLine(progression, "R:0.5 R:0.5 R:0.5 R:0.5 R:0.5 R:0.5 8:0.5 5:0.5", 2), 0.5f, 0, false},
-      {Instrument::TwangLead, tune, 0.75f, -0.1f, true, -12},
-      {Instrument::TwangLead, shifted(tune, kSlapBack), 0.25f, 0.4f, true, -12},
-      {Instrument::Kick, drumLane("X...x.....x.x...", kBeats), 0.6f, 0, false, 0, 0.001f},
-      {Instrument::Snare, snares, 0.6f, 0.05f, true, 0, 0.002f},
-      {Instrument::ClosedHat, drumLane("x.o.X.o.x.o.X.o.|x.o.X.o.x.o.X...", kBeats), 0.25f, 0.35f,
+      {Instrument::twangLead, tune, 0.75f, -0.1f, true, -12},
+      {Instrument::twangLead, shifted(tune, kSlapBack), 0.25f, 0.4f, true, -12},
+      {Instrument::kick, drumLane("X...x.....x.x...", kBeats), 0.6f, 0, false, 0, 0.001f},
+      {Instrument::snare, snares, 0.6f, 0.05f, true, 0, 0.002f},
+      {Instrument::closedHat, drumLane("x.o.X.o.x.o.X.o.|x.o.X.o.x.o.X...", kBeats), 0.25f, 0.35f,
        true, 0, 0.003f},
-      {Instrument::OpenHat, drumLane("................|..............x.", kBeats), 0.3f, 0.35f},
-      {Instrument::Crash, {{0, 1, 0, 1.0f}, {kHalf, 1, 0, 0.9f}}, 0.5f, -0.2f},
+      {Instrument::openHat, drumLane("................|..............x.", kBeats), 0.3f, 0.35f},
+      {Instrument::crash, {{0, 1, 0, 1.0f}, {kHalf, 1, 0, 0.9f}}, 0.5f, -0.2f},
   };
   render(song, out);
 }

@@ -27,14 +27,14 @@ void makeMenuMusic(ClipBuffer& out) {
   song.wet = 0.4f;
   song.seed = 1907;
   song.parts = {
-      {Instrument::ElectricPiano, chords(progression, "X--x--x-", 67), 0.45f, 0.35f},
-      {Instrument::Guitar, picking(progression, "0 3 1 2 0 3 1 2", 3, 1.5), 0.5f, -0.4f},
-      {Instrument::RoundBass, bassLine(progression, "R:1.5 5:0.5 R:1 >:1", 2), 0.8f, 0, false},
-      {Instrument::Flute, tune, 0.5f, 0.05f},
-      {Instrument::Bell, bellTune, 0.22f, 0.3f, true, 12},
-      {Instrument::Kick, drumLane("x.......x.......", kBeats), 0.55f, 0, false, 0, 0.001f},
-      {Instrument::Brush, drumLane("....x.......x..o", kBeats), 0.5f, 0.1f, true, 0, 0.002f},
-      {Instrument::Shaker, drumLane("x.o.x.o.x.o.x.oo", kBeats), 0.35f, 0.45f, true, 0, 0.004f},
+      {Instrument::electricPiano, chords(progression, "X--x--x-", 67), 0.45f, 0.35f},
+      {Instrument::guitar, picking(progression, "0 3 1 2 0 3 1 2", 3, 1.5), 0.5f, -0.4f},
+      {Instrument::roundBass, bassLine(progression, "R:1.5 5:0.5 R:1 >:1", 2), 0.8f, 0, false},
+      {Instrument::flute, tune, 0.5f, 0.05f},
+      {Instrument::bell, bellTune, 0.22f, 0.3f, true, 12},
+      {Instrument::kick, drumLane("x.......x.......", kBeats), 0.55f, 0, false, 0, 0.001f},
+      {Instrument::brush, drumLane("....x.......x..o", kBeats), 0.5f, 0.1f, true, 0, 0.002f},
+      {Instrument::shaker, drumLane("x.o.x.o.x.o.x.oo", kBeats), 0.35f, 0.45f, true, 0, 0.004f},
   };
   render(song, out);
 }

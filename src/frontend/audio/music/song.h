@@ -13,7 +13,7 @@
 namespace mh::frontend::music {
 
 struct Part {
-  Instrument instrument = Instrument::ElectricPiano;
+  Instrument instrument = Instrument::electricPiano;
   std::vector<NoteEvent> notes;  ///< in beats from the song's start
   float level = 1;               ///< gain, 0..1
   float pan = 0;                 ///< -1 (left) .. 1 (right)

@@ -13,7 +13,7 @@ constexpr std::array kRecipes = {
     ClipRecipe{"coin", makeCoin, false, 0.55f},
     ClipRecipe{"horn", makeHorn, false, 0.45f},
     ClipRecipe{"engine", makeEngineStart, false, 0.7f},
-    ClipRecipe{"engine_loop", makeEngineLoop, true, 0.8f, Playback::EngineNote},
+    ClipRecipe{"engine_loop", makeEngineLoop, true, 0.8f, Playback::engineNote},
     ClipRecipe{"indicator", makeIndicator, true, 0.45f},
     ClipRecipe{"wiper", makeWiper, true, 0.4f},
     ClipRecipe{"gear", makeGear, false, 0.6f},

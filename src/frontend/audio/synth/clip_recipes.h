@@ -16,8 +16,8 @@ namespace mh::frontend::synth {
 
 /// How the mixer plays a clip.
 enum class Playback {
-  Plain,       ///< as it is
-  EngineNote,  ///< faster and louder with its vehicle's speed and throttle (EngineNoteModel)
+  plain,       ///< as it is
+  engineNote,  ///< faster and louder with its vehicle's speed and throttle (EngineNoteModel)
 };
 
 struct ClipRecipe {
@@ -25,7 +25,7 @@ struct ClipRecipe {
   void (*make)(ClipBuffer& out) = nullptr;  ///< writes the sound
   bool loops = false;                       ///< made to play round without a seam
   float peak = 0.5f;                        ///< its loudest sample is scaled to this, 0..1
-  Playback playback = Playback::Plain;
+  Playback playback = Playback::plain;
 };
 
 /// Every recipe, in the catalog's order.
