@@ -54,26 +54,25 @@ SceneRenderer::SceneRenderer(engine::Engine& engine, const Window& window)
     for (int level = 0; level < kDetail; ++level) {
       switch (kind) {
         case kBox:
-          meshes_.push_back(std::make_unique<GpuMesh>(MeshData::box()));
+          meshData_.push_back(MeshData::box());
           break;
         case kPlane:
-          meshes_.push_back(std::make_unique<GpuMesh>(MeshData::plane()));
+          meshData_.push_back(MeshData::plane());
           break;
         case kCylinder:
-          meshes_.push_back(std::make_unique<GpuMesh>(MeshData::cylinder(around[level])));
+          meshData_.push_back(MeshData::cylinder(around[level]));
           break;
         case kSphere:
-          meshes_.push_back(
-              std::make_unique<GpuMesh>(MeshData::sphere(around[level], rings[level])));
+          meshData_.push_back(MeshData::sphere(around[level], rings[level]));
           break;
         case kCapsule:
-          meshes_.push_back(
-              std::make_unique<GpuMesh>(MeshData::capsule(around[level], rings[level])));
+          meshData_.push_back(MeshData::capsule(around[level], rings[level]));
           break;
         default:
-          meshes_.push_back(std::make_unique<GpuMesh>(MeshData::quad()));
+          meshData_.push_back(MeshData::quad());
           break;
       }
+      meshes_.push_back(std::make_unique<GpuMesh>(meshData_.back()));
     }
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &emptyVao_);
@@ -275,8 +274,11 @@ void SceneRenderer::addTerrain(const TerrainCollider& collider, const Renderer& 
     it = terrainCache_.end() - 1;
   }
   const Material* m = look.materialIfAny();
-  frame_.terrains.push_back({&collider, it->mesh.get(), Mat4::pose(pose.position, pose.rotation),
-                             m ? m->color : look.color});
+  frame_.terrains.push_back({&collider,
+                             it->mesh.get(),
+                             Mat4::pose(pose.position, pose.rotation),
+                             m ? m->color : look.color,
+                             {}});
 }
 
 float SceneRenderer::groundHeight(float x, float z, float fallback, Vec3* normal) const {

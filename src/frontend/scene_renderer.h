@@ -27,6 +27,7 @@
 #include "engine/physics/internal/physics_world.h"
 #include "frontend/frustum.h"
 #include "frontend/gpu_mesh.h"
+#include "frontend/merged_frame.h"
 #include "frontend/shader_program.h"
 #include "frontend/terrain_mesh.h"
 #include "frontend/texture_library.h"
@@ -64,9 +65,13 @@ class SceneRenderer final : public engine::EngineSystem {
   };
   [[nodiscard]] const Stats& stats() const noexcept { return stats_; }
 
-  /// Culling and detail levels on (the default) or off (everything at full detail: the
-  /// baseline the frame-time benchmark compares with).
-  void setEconomy(bool on) noexcept { economy_ = on; }
+  /// The triangles the last frame drew, in world space: every mesh at the detail it was
+  /// drawn at, less the faces turned away from the camera, and every terrain chunk drawn.
+  /// The sky, the blob shadows and the particles (a few hundred small quads) are left out.
+  [[nodiscard]] std::vector<ColouredVertex> lastFrameTriangles() const;
+  /// Draws `merged` from the last frame's view, lit as it was, with the objects' program
+  /// and nothing else: the baseline the frame-time benchmark compares a frame with.
+  void drawMerged(const MergedFrame& merged);
   /// Whether drawing happens in every frame's drawing step (the window's own loop) or only
   /// through draw() (the automation driver draws after each command).
   void setDrawEachFrame(bool on) noexcept { drawEachFrame_ = on; }
@@ -98,6 +103,7 @@ class SceneRenderer final : public engine::EngineSystem {
     TerrainMesh* mesh = nullptr;
     Mat4 model;
     Color color;
+    std::vector<TerrainMesh::Drawn> chunks;  // the chunks drawn (set when drawn)
   };
   struct Spot {  // a spot or point light in the view
     Vec3 position, direction;
@@ -148,6 +154,7 @@ class SceneRenderer final : public engine::EngineSystem {
   void drawSeeThrough(const View& view);
   void drawBatch(const std::vector<const Item*>& items, const View& view);
   void drawTerrains(const View& view, const Frustum& frustum);
+  void setSky();
   void drawSky(const View& view);
   void drawShadows(const View& view);
   void drawParticles(const View& view);
@@ -155,11 +162,11 @@ class SceneRenderer final : public engine::EngineSystem {
 
   engine::Engine& engine_;
   const Window& window_;
-  bool economy_ = true;
   bool drawEachFrame_ = true;
   Stats stats_;
 
-  std::vector<std::unique_ptr<GpuMesh>> meshes_;  // by kind * kDetail + level
+  std::vector<MeshData> meshData_;                // by kind * kDetail + level
+  std::vector<std::unique_ptr<GpuMesh>> meshes_;  // the same, in GL
   TextureLibrary textures_;
   ShaderProgram objects_, terrain_, sky_, shadows_, particles_;
   GLuint instanceBuffer_ = 0, emptyVao_ = 0;
@@ -174,6 +181,7 @@ class SceneRenderer final : public engine::EngineSystem {
   // This frame's gathering: the sky's look, what stands where, and the motions physics
   // made in the last step (object -> its pose before it).
   Frame frame_;
+  View view_;                                     // the last frame's
   std::vector<const Item*> opaque_, seeThrough_;  // what passed culling, in drawing order
   std::vector<engine::StepMotion> motions_;
   std::unordered_map<const GameObject*, Pose> stepFrom_;

@@ -41,9 +41,35 @@ void SceneRenderer::draw() {
   const auto [width, height] = window_.drawableSize();
   stats_ = {};
   gather(engine_.fixedStepFraction());
-  const View view = makeView(width, height);
-  const Frustum frustum(view.viewProjection);
+  view_ = makeView(width, height);
+  const Frustum frustum(view_.viewProjection);
+  setSky();
 
+  glViewport(0, 0, width, height);
+  glClearColor(fogColor_.x, fogColor_.y, fogColor_.z, 1);
+  glClearDepth(1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  // Meshes wind counter-clockwise seen from outside; the view mirrors the world's z.
+  glFrontFace(GL_CW);
+
+  drawItems(view_, frustum);
+  glDisable(GL_CULL_FACE);
+  drawTerrains(view_, frustum);
+  drawSky(view_);
+  drawShadows(view_);
+  drawSeeThrough(view_);
+  drawParticles(view_);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+void SceneRenderer::setSky() {
   // The sky's look and its light: the scene's sky material, dimmed or tinted by the weather.
   if (const Material* sky = engine_.app().sky.get()) {
     skyTint_ = rgb(sky->color);
@@ -64,29 +90,60 @@ void SceneRenderer::draw() {
     sunDirection_ = Vec3{-0.45f, -0.78f, 0.42f}.normalized();
     sunColor_ = Vec3{1.0f, 0.95f, 0.85f} * (0.85f * daylight);
   }
+}
 
+void SceneRenderer::drawMerged(const MergedFrame& merged) {
+  const auto [width, height] = window_.drawableSize();
   glViewport(0, 0, width, height);
   glClearColor(fogColor_.x, fogColor_.y, fogColor_.z, 1);
-  glClearDepth(1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  // Meshes wind counter-clockwise seen from outside; the view mirrors the world's z.
-  glFrontFace(GL_CW);
-
-  drawItems(view, frustum);
   glDisable(GL_CULL_FACE);
-  drawTerrains(view, frustum);
-  drawSky(view);
-  drawShadows(view);
-  drawSeeThrough(view);
-  drawParticles(view);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glBindVertexArray(0);
+  objects_.use();
+  setLighting(objects_, view_);
+  objects_.set("uTexture", 0);
+  objects_.set("uTileSize", 4.0f);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, textures_.plain());
+  merged.draw();
   glUseProgram(0);
+}
+
+std::vector<ColouredVertex> SceneRenderer::lastFrameTriangles() const {
+  std::vector<ColouredVertex> out;
+  for (const auto* list : {&opaque_, &seeThrough_})
+    for (const Item* item : *list) {
+      const MeshData& mesh = meshData_[static_cast<std::size_t>(item->mesh)];
+      const auto& row = item->instance.row;
+      auto apply = [&](const Vec3& p, float w) {
+        return Vec3{row[0][0] * p.x + row[0][1] * p.y + row[0][2] * p.z + row[0][3] * w,
+                    row[1][0] * p.x + row[1][1] * p.y + row[1][2] * p.z + row[1][3] * w,
+                    row[2][0] * p.x + row[2][1] * p.y + row[2][2] * p.z + row[2][3] * w};
+      };
+      // Normals go through the inverse transpose: divided by each axis's squared scale.
+      Vec3 s2;
+      for (int c = 0; c < 3; ++c)
+        (&s2.x)[c] =
+            std::max(row[0][c] * row[0][c] + row[1][c] * row[1][c] + row[2][c] * row[2][c], 1e-10f);
+      for (std::size_t k = 0; k + 2 < mesh.indices.size(); k += 3) {
+        ColouredVertex corner[3];
+        for (int c = 0; c < 3; ++c) {
+          const Vertex& v = mesh.vertices[mesh.indices[k + static_cast<std::size_t>(c)]];
+          const Vec3 n{v.normal.x / s2.x, v.normal.y / s2.y, v.normal.z / s2.z};
+          corner[c] = {apply(v.position, 1), apply(n, 0).normalized(), item->instance.color};
+        }
+        const Vec3 face = (corner[1].position - corner[0].position)
+                              .cross(corner[2].position - corner[0].position);
+        if (face.dot(view_.position - corner[0].position) <= 0) continue;  // culled in the frame
+        out.insert(out.end(), corner, corner + 3);
+      }
+    }
+  for (const DrawnTerrain& t : frame_.terrains)
+    t.mesh->appendTriangles(t.chunks, t.model, t.color, out);
+  return out;
 }
 
 void SceneRenderer::setLighting(ShaderProgram& p, const View& view) {
@@ -144,13 +201,11 @@ void SceneRenderer::drawItems(const View& view, const Frustum& frustum) {
   for (Item& item : frame_.items) {
     const float distance = std::max((item.centre - view.position).length(), 0.01f);
     const float pixels = item.radius / distance * view.pixelsPerRadian;
-    if (economy_) {
-      if (!frustum.seesSphere(item.centre, item.radius) || pixels < 0.6f) {
-        ++stats_.culled;
-        continue;
-      }
-      if (item.round) item.mesh += pixels > 70 ? 0 : pixels > 18 ? 1 : 2;
+    if (!frustum.seesSphere(item.centre, item.radius) || pixels < 0.6f) {
+      ++stats_.culled;
+      continue;
     }
+    if (item.round) item.mesh += pixels > 70 ? 0 : pixels > 18 ? 1 : 2;
     item.distance = distance;
     (item.seeThrough ? seeThrough_ : opaque_).push_back(&item);
   }
@@ -213,13 +268,14 @@ void SceneRenderer::drawTerrains(const View& view, const Frustum& frustum) {
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, textures_.get("clouds"));
   glActiveTexture(GL_TEXTURE0);
-  for (const DrawnTerrain& t : frame_.terrains) {
+  for (DrawnTerrain& t : frame_.terrains) {
     terrain_.set("uModel", t.model);
     terrain_.set("uColor", t.color);
     terrain_.set("uSize", t.mesh->size());
     glBindTexture(GL_TEXTURE_2D, t.mesh->mask());
     const Vec3 cameraLocal = t.model.inverse().transformPoint(view.position);
-    stats_.triangles += t.mesh->draw(frustum, t.model, cameraLocal, economy_);
+    t.chunks = t.mesh->select(frustum, t.model, cameraLocal);
+    stats_.triangles += t.mesh->draw(t.chunks);
     ++stats_.drawCalls;
   }
 }

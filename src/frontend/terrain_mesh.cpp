@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "engine/physics/terrain_collider.h"
 #include "frontend/mesh_data.h"
@@ -41,8 +42,8 @@ TerrainMesh::TerrainMesh(const TerrainCollider& terrain) : size_(terrain.size) {
 
 TerrainMesh::~TerrainMesh() {
   for (Chunk& c : chunks_) {
-    glDeleteBuffers(1, &c.indices);
-    glDeleteBuffers(1, &c.vertices);
+    glDeleteBuffers(1, &c.indexBuffer);
+    glDeleteBuffers(1, &c.vertexBuffer);
     glDeleteVertexArrays(1, &c.vao);
   }
   glDeleteTextures(1, &mask_);
@@ -119,8 +120,8 @@ void TerrainMesh::buildChunk(const TerrainCollider& terrain, int i0, int j0, int
   c.low.y -= skirt;
   glGenVertexArrays(1, &c.vao);
   glBindVertexArray(c.vao);
-  glGenBuffers(1, &c.vertices);
-  glBindBuffer(GL_ARRAY_BUFFER, c.vertices);
+  glGenBuffers(1, &c.vertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, c.vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                vertices.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
@@ -128,13 +129,15 @@ void TerrainMesh::buildChunk(const TerrainCollider& terrain, int i0, int j0, int
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-  glGenBuffers(1, &c.indices);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.indices);
+  glGenBuffers(1, &c.indexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
                GL_STATIC_DRAW);
   glBindVertexArray(0);
-  chunks_.push_back(c);
+  c.vertices = std::move(vertices);
+  c.indices = std::move(indices);
+  chunks_.push_back(std::move(c));
 }
 
 void TerrainMesh::buildMask(const TerrainCollider& terrain) {
@@ -191,35 +194,56 @@ void TerrainMesh::buildMask(const TerrainCollider& terrain) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 
-int TerrainMesh::draw(const Frustum& frustum, const Mat4& model, const Vec3& cameraLocal,
-                      bool detailLevels) const {
-  int triangles = 0;
-  for (const Chunk& c : chunks_) {
-    int level = 0;
-    if (detailLevels) {
-      // The chunk's world bounds: its corners through the terrain's pose.
-      Vec3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
-      for (int k = 0; k < 8; ++k) {
-        const Vec3 p = model.transformPoint(
-            {k & 1 ? c.high.x : c.low.x, k & 2 ? c.high.y : c.low.y, k & 4 ? c.high.z : c.low.z});
-        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-      }
-      if (!frustum.seesBox(low, high)) continue;
-      const Vec3 nearest{std::clamp(cameraLocal.x, c.low.x, c.high.x),
-                         std::clamp(cameraLocal.y, c.low.y, c.high.y),
-                         std::clamp(cameraLocal.z, c.low.z, c.high.z)};
-      const float d = (nearest - cameraLocal).length() / chunkSpan_;
-      level = d < 0.9f ? 0 : d < 2.2f ? 1 : d < 4.5f ? 2 : 3;
+std::vector<TerrainMesh::Drawn> TerrainMesh::select(const Frustum& frustum, const Mat4& model,
+                                                    const Vec3& cameraLocal) const {
+  std::vector<Drawn> out;
+  for (std::size_t k = 0; k < chunks_.size(); ++k) {
+    const Chunk& c = chunks_[k];
+    // The chunk's world bounds: its corners through the terrain's pose.
+    Vec3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec3 p =
+          model.transformPoint({corner & 1 ? c.high.x : c.low.x, corner & 2 ? c.high.y : c.low.y,
+                                corner & 4 ? c.high.z : c.low.z});
+      low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+      high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
     }
+    if (!frustum.seesBox(low, high)) continue;
+    const Vec3 nearest{std::clamp(cameraLocal.x, c.low.x, c.high.x),
+                       std::clamp(cameraLocal.y, c.low.y, c.high.y),
+                       std::clamp(cameraLocal.z, c.low.z, c.high.z)};
+    const float d = (nearest - cameraLocal).length() / chunkSpan_;
+    out.push_back({static_cast<int>(k), d < 0.9f ? 0 : d < 2.2f ? 1 : d < 4.5f ? 2 : 3});
+  }
+  return out;
+}
+
+int TerrainMesh::draw(const std::vector<Drawn>& chunks) const {
+  int triangles = 0;
+  for (const Drawn& d : chunks) {
+    const Chunk& c = chunks_[static_cast<std::size_t>(d.chunk)];
     glBindVertexArray(c.vao);
-    glDrawElements(GL_TRIANGLES, c.levelCount[level], GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<std::size_t>(c.levelStart[level]) *
+    glDrawElements(GL_TRIANGLES, c.levelCount[d.level], GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::size_t>(c.levelStart[d.level]) *
                                                  sizeof(std::uint32_t)));
-    triangles += c.levelCount[level] / 3;
+    triangles += c.levelCount[d.level] / 3;
   }
   glBindVertexArray(0);
   return triangles;
+}
+
+void TerrainMesh::appendTriangles(const std::vector<Drawn>& chunks, const Mat4& model,
+                                  const Color& color, std::vector<ColouredVertex>& out) const {
+  for (const Drawn& d : chunks) {
+    const Chunk& c = chunks_[static_cast<std::size_t>(d.chunk)];
+    const auto first = static_cast<std::size_t>(c.levelStart[d.level]);
+    const auto count = static_cast<std::size_t>(c.levelCount[d.level]);
+    for (std::size_t k = first; k < first + count; ++k) {
+      const Vertex& v = c.vertices[c.indices[k]];
+      const Vec3 normal = model.transformPoint(v.normal) - model.transformPoint({});
+      out.push_back({model.transformPoint(v.position), normal.normalized(), color});
+    }
+  }
 }
 
 }  // namespace mh::frontend
