@@ -43,9 +43,10 @@ SceneRenderer::SceneRenderer(engine::Engine& engine, const Window& window)
     : engine_(engine),
       window_(window),
       objects_("objects", shaders::objectVertex(), shaders::objectFragment()),
+      plainObjects_("plain objects", shaders::objectVertex(), shaders::plainObjectFragment()),
       terrain_("terrain", shaders::terrainVertex(), shaders::terrainFragment()),
       sky_("sky", shaders::skyVertex(), shaders::skyFragment()),
-      shadows_("shadows", shaders::objectVertex(), shaders::shadowFragment()),
+      shadows_("shadows", shaders::shadowVertex(), shaders::shadowFragment()),
       particles_("particles", shaders::particleVertex(), shaders::particleFragment()) {
   // Segments around and rings of the round meshes at each detail level.
   const int around[kDetail] = {24, 12, 6};
@@ -315,7 +316,10 @@ SceneRenderer::View SceneRenderer::makeView(int width, int height) const {
   const float aspect =
       static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
   v.position = pose.position;
+  v.forward = pose.rotation * Vec3{0, 0, 1};
+  v.right = pose.rotation * Vec3{1, 0, 0};
   v.up = pose.rotation * Vec3{0, 1, 0};
+  v.aspect = aspect;
   v.view = Mat4::view(pose.position, pose.rotation);
   v.projection = Mat4::perspective(v.fieldOfView, aspect, 0.3f, v.viewDistance);
   v.viewProjection = v.projection * v.view;

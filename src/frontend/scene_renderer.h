@@ -11,11 +11,13 @@
 //      last two physics steps by the part of a step that has passed (and a camera that
 //      follows one with it), so that motion is smooth at any frame rate;
 //   2. meshes outside the view, or smaller than a pixel, are dropped; the round ones take
-//      fewer segments far off; the rest are drawn as one instanced call per mesh, level and
-//      texture;
-//   3. the terrains, in chunks of distance-chosen detail; then the sky where nothing is;
-//      then soft blob shadows under vehicles and characters; then see-through meshes from
-//      far to near; then particles.
+//      fewer segments far off; what every instanced call of the frame reads (meshes, blob
+//      shadows, particles) goes to GL in one upload, so that no call waits for another;
+//   3. the opaque meshes, one instanced call per mesh, level and texture; the terrains, in
+//      chunks of distance-chosen detail; then the sky where nothing is; then soft blob
+//      shadows under vehicles and characters; then see-through meshes from far to near; then
+//      particles.
+// Light and fog are worked out at the vertices, so a pixel costs a texture read or two.
 
 #include <memory>
 #include <unordered_map>
@@ -121,9 +123,13 @@ class SceneRenderer final : public engine::EngineSystem {
   };
   struct View {
     Mat4 view, projection, viewProjection;
-    Vec3 position, up;
+    Vec3 position, forward, right, up;  // the camera's axes, unit
     float fieldOfView = 60, viewDistance = 900;
+    float aspect = 1;           // width over height
     float pixelsPerRadian = 1;  // for sizes on screen
+  };
+  struct Range {  // a run of this frame's instances
+    std::size_t first = 0, count = 0;
   };
   struct Frame {  // what one walk gathered
     std::vector<Item> items;
@@ -149,16 +155,18 @@ class SceneRenderer final : public engine::EngineSystem {
   [[nodiscard]] float groundHeight(float x, float z, float fallback, Vec3* normal) const;
 
   // Drawing (scene_renderer_draw.cpp).
-  void setLighting(ShaderProgram& program, const View& view);
-  void drawItems(const View& view, const Frustum& frustum);
-  void drawSeeThrough(const View& view);
-  void drawBatch(const std::vector<const Item*>& items, const View& view);
-  void drawTerrains(const View& view, const Frustum& frustum);
   void setSky();
+  void setLighting(ShaderProgram& program, const View& view);
+  void cull(const View& view, const Frustum& frustum);
+  [[nodiscard]] Range addItems(const std::vector<const Item*>& items);
+  [[nodiscard]] Range addShadows(const View& view);
+  [[nodiscard]] Range addParticles(const View& view);
+  void upload();
+  void drawBatch(const std::vector<const Item*>& items, Range range);
+  void drawTerrains(const View& view, const Frustum& frustum);
   void drawSky(const View& view);
-  void drawShadows(const View& view);
-  void drawParticles(const View& view);
-  std::size_t uploadInstances(const std::vector<Instance>& instances);
+  void drawShadows(Range range, const View& view);
+  void drawParticles(Range range, const View& view);
 
   engine::Engine& engine_;
   const Window& window_;
@@ -168,9 +176,9 @@ class SceneRenderer final : public engine::EngineSystem {
   std::vector<MeshData> meshData_;                // by kind * kDetail + level
   std::vector<std::unique_ptr<GpuMesh>> meshes_;  // the same, in GL
   TextureLibrary textures_;
-  ShaderProgram objects_, terrain_, sky_, shadows_, particles_;
+  ShaderProgram objects_, plainObjects_, terrain_, sky_, shadows_, particles_;
   GLuint instanceBuffer_ = 0, emptyVao_ = 0;
-  std::size_t instanceCapacity_ = 0;  // bytes
+  std::vector<Instance> instances_;  // what this frame's instanced calls read
 
   struct CachedTerrain {
     Handle<const TerrainCollider> collider;

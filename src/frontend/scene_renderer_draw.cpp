@@ -16,6 +16,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr int kMaxSpots = 8;
 constexpr std::size_t kMaxParticles = 20000;
+constexpr float kRutOffset = 1.1f;  // m from a road's centre line to each wheel track
 
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 float luminance(const Vec3& c) { return 0.3f * c.x + 0.59f * c.y + 0.11f * c.z; }
@@ -44,6 +45,15 @@ void SceneRenderer::draw() {
   view_ = makeView(width, height);
   const Frustum frustum(view_.viewProjection);
   setSky();
+  cull(view_, frustum);
+  instances_.clear();
+  const Range opaque = addItems(opaque_), seeThrough = addItems(seeThrough_);
+  const Range shadows = addShadows(view_), particles = addParticles(view_);
+  upload();
+  for (ShaderProgram* lit : {&objects_, &plainObjects_, &terrain_}) {
+    lit->use();
+    setLighting(*lit, view_);
+  }
 
   glViewport(0, 0, width, height);
   glClearColor(fogColor_.x, fogColor_.y, fogColor_.z, 1);
@@ -55,14 +65,18 @@ void SceneRenderer::draw() {
   glDisable(GL_BLEND);
   // Meshes wind counter-clockwise seen from outside; the view mirrors the world's z.
   glFrontFace(GL_CW);
-
-  drawItems(view_, frustum);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  drawBatch(opaque_, opaque);
   glDisable(GL_CULL_FACE);
   drawTerrains(view_, frustum);
   drawSky(view_);
-  drawShadows(view_);
-  drawSeeThrough(view_);
-  drawParticles(view_);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glDepthMask(GL_FALSE);
+  drawShadows(shadows, view_);
+  drawBatch(seeThrough_, seeThrough);
+  drawParticles(particles, view_);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
@@ -181,21 +195,9 @@ void SceneRenderer::setLighting(ShaderProgram& p, const View& view) {
   glUniform3fv(p.uniform("uLightColor[0]"), kMaxSpots, col);
 }
 
-std::size_t SceneRenderer::uploadInstances(const std::vector<Instance>& instances) {
-  const std::size_t bytes = instances.size() * sizeof(Instance);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  if (bytes > instanceCapacity_) {
-    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
-                 GL_STREAM_DRAW);
-  }
-  if (bytes > 0)
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
-  return bytes;
-}
-
-void SceneRenderer::drawItems(const View& view, const Frustum& frustum) {
-  // Cull and choose detail, then order: opaque by batch, see-through from far to near.
+void SceneRenderer::cull(const View& view, const Frustum& frustum) {
+  // Drop what is out of sight, choose detail, then order: opaque by batch, see-through from
+  // far to near.
   opaque_.clear();
   seeThrough_.clear();
   for (Item& item : frame_.items) {
@@ -215,41 +217,41 @@ void SceneRenderer::drawItems(const View& view, const Frustum& frustum) {
   std::stable_sort(seeThrough_.begin(), seeThrough_.end(),
                    [](const Item* a, const Item* b) { return a->distance > b->distance; });
   stats_.objects += static_cast<int>(opaque_.size() + seeThrough_.size());
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  drawBatch(opaque_, view);
 }
 
-void SceneRenderer::drawSeeThrough(const View& view) {
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  glDepthMask(GL_FALSE);
-  drawBatch(seeThrough_, view);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+SceneRenderer::Range SceneRenderer::addItems(const std::vector<const Item*>& items) {
+  const Range range{instances_.size(), items.size()};
+  for (const Item* i : items) instances_.push_back(i->instance);
+  return range;
 }
 
-void SceneRenderer::drawBatch(const std::vector<const Item*>& items, const View& view) {
+void SceneRenderer::upload() {
+  // A fresh store each frame: GL need not wait for the last frame's calls to finish with
+  // the old one before taking the new data.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+               instances_.empty() ? nullptr : instances_.data(), GL_STREAM_DRAW);
+}
+
+void SceneRenderer::drawBatch(const std::vector<const Item*>& items, Range range) {
   if (items.empty()) return;
-  std::vector<Instance> instances;
-  instances.reserve(items.size());
-  for (const Item* i : items) instances.push_back(i->instance);
-  uploadInstances(instances);
-  objects_.use();
-  setLighting(objects_, view);
-  objects_.set("uTexture", 0);
-  glActiveTexture(GL_TEXTURE0);
-  // Runs of the same mesh, texture and tiling go in one instanced call.
+  // Runs of the same mesh, texture and tiling go in one instanced call; the plain texture
+  // needs no read.
   std::size_t k = 0;
   while (k < items.size()) {
     std::size_t end = k + 1;
     while (end < items.size() && items[end]->mesh == items[k]->mesh &&
            items[end]->texture == items[k]->texture && items[end]->tileSize == items[k]->tileSize)
       ++end;
+    ShaderProgram& program = items[k]->texture == textures_.plain() ? plainObjects_ : objects_;
+    program.use();
+    program.set("uTexture", 0);
+    program.set("uTileSize", items[k]->tileSize);
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, items[k]->texture);
-    objects_.set("uTileSize", items[k]->tileSize);
     const GpuMesh& mesh = *meshes_[static_cast<std::size_t>(items[k]->mesh)];
-    mesh.drawInstances(instanceBuffer_, k * sizeof(Instance), static_cast<int>(end - k));
+    mesh.drawInstances(instanceBuffer_, (range.first + k) * sizeof(Instance),
+                       static_cast<int>(end - k));
     stats_.triangles += mesh.triangles() * static_cast<int>(end - k);
     ++stats_.drawCalls;
     k = end;
@@ -259,19 +261,17 @@ void SceneRenderer::drawBatch(const std::vector<const Item*>& items, const View&
 void SceneRenderer::drawTerrains(const View& view, const Frustum& frustum) {
   if (frame_.terrains.empty()) return;
   terrain_.use();
-  setLighting(terrain_, view);
   terrain_.set("uMaskTexture", 0);
-  terrain_.set("uGrass", 1);
-  terrain_.set("uNoise", 2);
+  terrain_.set("uDetail", 1);
+  terrain_.set("uRutOffset", kRutOffset);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, textures_.get("grass"));
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, textures_.get("clouds"));
   glActiveTexture(GL_TEXTURE0);
   for (DrawnTerrain& t : frame_.terrains) {
     terrain_.set("uModel", t.model);
     terrain_.set("uColor", t.color);
     terrain_.set("uSize", t.mesh->size());
+    terrain_.set("uRoadHalfWidth", t.collider->roadWidth / 2);
     glBindTexture(GL_TEXTURE_2D, t.mesh->mask());
     const Vec3 cameraLocal = t.model.inverse().transformPoint(view.position);
     t.chunks = t.mesh->select(frustum, t.model, cameraLocal);
@@ -282,19 +282,24 @@ void SceneRenderer::drawTerrains(const View& view, const Frustum& frustum) {
 
 void SceneRenderer::drawSky(const View& view) {
   sky_.use();
-  sky_.set("uInverseViewProj", view.viewProjection.inverseProjective());
-  sky_.set("uCameraPos", view.position);
+  const float tanUp = std::tan(view.fieldOfView * kPi / 360.0f);
+  sky_.set("uForward", view.forward);
+  sky_.set("uRight", view.right * (tanUp * view.aspect));
+  sky_.set("uUp", view.up * tanUp);
   const float daylight = std::clamp(luminance(skyTint_) * 1.45f, 0.3f, 1.0f);
-  sky_.set("uZenith", times(skyTint_, {0.78f, 0.86f, 1.0f}));
+  sky_.set("uZenith", times(skyTint_, {0.72f, 0.84f, 1.0f}));
   sky_.set("uHorizon", fogColor_);
   sky_.set("uGround", fogColor_ * 0.85f);
   sky_.set("uSunDir", sunDirection_);
   sky_.set("uSunColor", sunColor_);
-  sky_.set("uCloudColor", mix({1, 1, 1}, skyTint_, 0.3f) * (0.35f + 0.65f * daylight));
+  const Vec3 cloud = mix({1, 1, 1}, skyTint_, 0.25f) * (0.45f + 0.6f * daylight);
+  sky_.set("uCloudLit", cloud);
+  sky_.set("uCloudShade", times(cloud, {0.76f, 0.78f, 0.84f}) * (1.0f - 0.3f * cloudCover_));
   sky_.set("uCloudCover", cloudCover_);
-  sky_.set("uRotation", skyRotation_);
+  sky_.set("uTurn", Vec2{std::cos(skyRotation_), std::sin(skyRotation_)});
   sky_.set("uClouds", 0);
-  glBindTexture(GL_TEXTURE_2D, textures_.get("clouds"));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, textures_.skyClouds());
   glDepthMask(GL_FALSE);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -303,9 +308,8 @@ void SceneRenderer::drawSky(const View& view) {
   stats_.triangles += 1;
 }
 
-void SceneRenderer::drawShadows(const View& view) {
-  if (frame_.shadows.empty()) return;
-  std::vector<Instance> blobs;
+SceneRenderer::Range SceneRenderer::addShadows(const View& view) {
+  const Range range{instances_.size(), 0};
   for (const Shadow& s : frame_.shadows) {
     if ((s.centre - view.position).length() > 120) continue;
     Vec3 normal;
@@ -323,36 +327,33 @@ void SceneRenderer::drawShadows(const View& view) {
       b.row[r][3] = (&at.x)[r];
     }
     b.color = {0, 0, 0, 0.55f};
-    b.extra[0] = s.halfSize.x;
-    b.extra[1] = s.halfSize.y;
-    blobs.push_back(b);
+    instances_.push_back(b);
   }
-  if (blobs.empty()) return;
-  uploadInstances(blobs);
+  return {range.first, instances_.size() - range.first};
+}
+
+void SceneRenderer::drawShadows(Range range, const View& view) {
+  if (range.count == 0) return;
   shadows_.use();
   shadows_.set("uViewProj", view.viewProjection);
   shadows_.set("uSoftness", 0.6f);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  glDepthMask(GL_FALSE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-2, -2);
   const GpuMesh& quad = *meshes_[kQuad * kDetail];
-  quad.drawInstances(instanceBuffer_, 0, static_cast<int>(blobs.size()));
+  quad.drawInstances(instanceBuffer_, range.first * sizeof(Instance),
+                     static_cast<int>(range.count));
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  stats_.triangles += quad.triangles() * static_cast<int>(blobs.size());
+  stats_.triangles += quad.triangles() * static_cast<int>(range.count);
   ++stats_.drawCalls;
 }
 
-void SceneRenderer::drawParticles(const View& view) {
-  std::vector<Instance> quads;
+SceneRenderer::Range SceneRenderer::addParticles(const View& view) {
+  const Range range{instances_.size(), 0};
   for (const Emission& e : frame_.emissions) {
     const ParticleEmitter& p = *e.emitter;
     const double age = std::max(0.0, p.age());
     const Vec3 fall = e.pose.rotation.inverse() * Vec3{0, -p.gravity, 0};
-    for (int k = 0; k < p.count && quads.size() < kMaxParticles; ++k) {
+    for (int k = 0; k < p.count && instances_.size() - range.first < kMaxParticles; ++k) {
       const double phase = p.burst ? 0.0 : p.lifetime * static_cast<double>(k) / p.count;
       const double t = age + phase;
       const auto life = static_cast<long long>(std::floor(t / p.lifetime));
@@ -376,14 +377,14 @@ void SceneRenderer::drawParticles(const View& view) {
       std::copy(row1, row1 + 4, q.row[1]);
       q.color = {lerp(p.color.r, p.endColor.r, u), lerp(p.color.g, p.endColor.g, u),
                  lerp(p.color.b, p.endColor.b, u), lerp(p.color.a, p.endColor.a, u)};
-      quads.push_back(q);
+      instances_.push_back(q);
     }
   }
-  if (quads.empty()) return;
-  uploadInstances(quads);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  glDepthMask(GL_FALSE);
+  return {range.first, instances_.size() - range.first};
+}
+
+void SceneRenderer::drawParticles(Range range, const View& view) {
+  if (range.count == 0) return;
   particles_.use();
   particles_.set("uViewProj", view.viewProjection);
   particles_.set("uCameraPos", view.position);
@@ -391,10 +392,9 @@ void SceneRenderer::drawParticles(const View& view) {
   particles_.set("uFogColor", fogColor_);
   particles_.set("uFogDistance", fogDistance_ > 0 ? fogDistance_ : view.viewDistance * 0.55f);
   const GpuMesh& quad = *meshes_[kQuad * kDetail];
-  quad.drawInstances(instanceBuffer_, 0, static_cast<int>(quads.size()));
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  stats_.particles = static_cast<int>(quads.size());
+  quad.drawInstances(instanceBuffer_, range.first * sizeof(Instance),
+                     static_cast<int>(range.count));
+  stats_.particles = static_cast<int>(range.count);
   stats_.triangles += quad.triangles() * stats_.particles;
   ++stats_.drawCalls;
 }

@@ -11,7 +11,34 @@
 namespace mh::frontend {
 namespace {
 
-constexpr int kMaskSize = 512;  // mask texels a side
+constexpr int kMaskSize = 512;    // mask texels a side
+constexpr float kRoadReach = 16;  // m from a road's centre line that the mask tells apart
+
+float texelCentre(int i, float texel, float size) noexcept {
+  return -size / 2 + (static_cast<float>(i) + 0.5f) * texel;
+}
+
+std::uint8_t unit(float v) noexcept {
+  return static_cast<std::uint8_t>(std::lround(255 * std::clamp(v, 0.0f, 1.0f)));
+}
+
+// Smooth value noise in [0, 1), one lattice cell per unit.
+float patchNoise(float x, float z, int seed) noexcept {
+  auto lattice = [seed](int i, int j) {
+    std::uint32_t h = static_cast<std::uint32_t>(i) * 374761393u +
+                      static_cast<std::uint32_t>(j) * 668265263u +
+                      static_cast<std::uint32_t>(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65536.0f;
+  };
+  const float fx = std::floor(x), fz = std::floor(z);
+  const int i = static_cast<int>(fx), j = static_cast<int>(fz);
+  float u = x - fx, v = z - fz;
+  u = u * u * (3 - 2 * u);
+  v = v * v * (3 - 2 * v);
+  const float top = lerp(lattice(i, j), lattice(i + 1, j), u);
+  return lerp(top, lerp(lattice(i, j + 1), lattice(i + 1, j + 1), u), v);
+}
 
 float segmentDistance(float px, float pz, const Vec2& a, const Vec2& b) noexcept {
   const float dx = b.x - a.x, dz = b.y - a.y;
@@ -141,10 +168,10 @@ void TerrainMesh::buildChunk(const TerrainCollider& terrain, int i0, int j0, int
 }
 
 void TerrainMesh::buildMask(const TerrainCollider& terrain) {
-  // Distances to the flat ground, worked out near each road segment and pad only.
+  // Distances to the road's centre line and to the pads, worked out near each only.
   std::vector<float> road(kMaskSize * kMaskSize, 1e9f), pad(kMaskSize * kMaskSize, 1e9f);
   const float texelX = terrain.size.x / kMaskSize, texelZ = terrain.size.y / kMaskSize;
-  const float reach = terrain.flatBlend + terrain.roadWidth;
+  const float reach = kRoadReach + 2;
   auto visit = [&](float x0, float z0, float x1, float z1, auto&& distance,
                    std::vector<float>& into) {
     const int ia = std::max(0, static_cast<int>((x0 + terrain.size.x / 2) / texelX));
@@ -155,10 +182,9 @@ void TerrainMesh::buildMask(const TerrainCollider& terrain) {
         std::min(kMaskSize - 1, static_cast<int>((z1 + terrain.size.y / 2) / texelZ) + 1);
     for (int j = ja; j <= jb; ++j)
       for (int i = ia; i <= ib; ++i) {
-        const float x = -terrain.size.x / 2 + (static_cast<float>(i) + 0.5f) * texelX;
-        const float z = -terrain.size.y / 2 + (static_cast<float>(j) + 0.5f) * texelZ;
         float& d = into[static_cast<std::size_t>(j * kMaskSize + i)];
-        d = std::min(d, distance(x, z));
+        d = std::min(d, distance(texelCentre(i, texelX, terrain.size.x),
+                                 texelCentre(j, texelZ, terrain.size.y)));
       }
   };
   for (std::size_t k = 0; k + 1 < terrain.road.size() || (k == 0 && terrain.road.size() == 1);
@@ -166,8 +192,7 @@ void TerrainMesh::buildMask(const TerrainCollider& terrain) {
     const Vec2 a = terrain.road[k], b = terrain.road[std::min(k + 1, terrain.road.size() - 1)];
     visit(
         std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::max(a.x, b.x) + reach,
-        std::max(a.y, b.y) + reach,
-        [&](float x, float z) { return segmentDistance(x, z, a, b) - terrain.roadWidth / 2; },
+        std::max(a.y, b.y) + reach, [&](float x, float z) { return segmentDistance(x, z, a, b); },
         road);
   }
   for (const Vec3& p : terrain.pads)
@@ -175,14 +200,21 @@ void TerrainMesh::buildMask(const TerrainCollider& terrain) {
         p.x - p.z - 4, p.y - p.z - 4, p.x + p.z + 4, p.y + p.z + 4,
         [&](float x, float z) { return std::hypot(x - p.x, z - p.y) - p.z; }, pad);
   std::vector<std::uint8_t> texels(static_cast<std::size_t>(kMaskSize * kMaskSize * 4), 0);
-  for (std::size_t t = 0; t < road.size(); ++t) {
-    // Full inside, fading over a metre and a half at the edge.
-    texels[t * 4] =
-        static_cast<std::uint8_t>(std::lround(255 * std::clamp(0.5f - road[t] / 1.5f, 0.0f, 1.0f)));
-    texels[t * 4 + 1] =
-        static_cast<std::uint8_t>(std::lround(255 * std::clamp(0.5f - pad[t] / 3.0f, 0.0f, 1.0f)));
-    texels[t * 4 + 3] = 255;
-  }
+  for (int j = 0; j < kMaskSize; ++j)
+    for (int i = 0; i < kMaskSize; ++i) {
+      const auto t = static_cast<std::size_t>(j * kMaskSize + i);
+      const float x = texelCentre(i, texelX, terrain.size.x);
+      const float z = texelCentre(j, texelZ, terrain.size.y);
+      // A distance, not a blend, so that the shader draws the road's edge and its wheel
+      // tracks sharper than a texel.
+      texels[t * 4] = unit(road[t] / kRoadReach);
+      // A pad: full inside, fading over three metres at its edge.
+      texels[t * 4 + 1] = unit(0.5f - pad[t] / 3.0f);
+      // Patches of drier and of lusher grass, broad and smaller.
+      texels[t * 4 + 2] =
+          unit(patchNoise(x / 90, z / 90, 7) * 0.7f + patchNoise(x / 30, z / 30, 8) * 0.3f);
+      texels[t * 4 + 3] = unit(patchNoise(x / 18, z / 18, 9));
+    }
   glGenTextures(1, &mask_);
   glBindTexture(GL_TEXTURE_2D, mask_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kMaskSize, kMaskSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -190,7 +222,7 @@ void TerrainMesh::buildMask(const TerrainCollider& terrain) {
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 

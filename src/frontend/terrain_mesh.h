@@ -4,7 +4,8 @@
 // level chosen by its distance from the camera (every sample near by, every 2nd, 4th or 8th
 // further off), with skirts hanging from its edges so that neighbours of different detail
 // show no cracks. Chunks outside the view are not drawn. The road and the pads the collider
-// levels are painted into a mask the terrain shader reads (packed dirt, gravel).
+// levels are written into a mask the terrain shader reads (packed dirt with wheel tracks,
+// worn grass), with patches of the grass, so that a pixel of ground takes two texture reads.
 
 #include <memory>
 #include <vector>
@@ -43,7 +44,9 @@ class TerrainMesh {
   /// Appends the triangles of `chunks` to `out`, through `model` into world space, coloured.
   void appendTriangles(const std::vector<Drawn>& chunks, const Mat4& model, const Color& color,
                        std::vector<ColouredVertex>& out) const;
-  /// The road and pad mask: red = road, green = pad, over the terrain's extent.
+  /// The mask over the terrain's extent: red, the distance to the road's centre line over
+  /// 16 m (1: that far or more); green, a pad (1 inside); blue and alpha, broad and smaller
+  /// patches of the grass (noise).
   [[nodiscard]] GLuint mask() const noexcept { return mask_; }
   /// The terrain's extent in its own space (x, z), m.
   [[nodiscard]] Vec2 size() const noexcept { return size_; }
