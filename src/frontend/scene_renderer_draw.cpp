@@ -75,7 +75,11 @@ void SceneRenderer::draw() {
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
   glDepthMask(GL_FALSE);
   drawShadows(shadows, view_);
+  // See-through meshes show their near faces only: half the blending, and nothing of a
+  // flat one's underside meets the ground beneath it.
+  glEnable(GL_CULL_FACE);
   drawBatch(seeThrough_, seeThrough);
+  glDisable(GL_CULL_FACE);
   drawParticles(particles, view_);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -211,7 +215,10 @@ void SceneRenderer::cull(const View& view, const Frustum& frustum) {
     item.distance = distance;
     (item.seeThrough ? seeThrough_ : opaque_).push_back(&item);
   }
-  auto key = [](const Item* i) { return std::tuple(i->mesh, i->texture, i->tileSize); };
+  // Within a batch, nearest first: what those hide fails the depth test before it is shaded.
+  auto key = [](const Item* i) {
+    return std::tuple(i->mesh, i->texture, i->tileSize, i->distance);
+  };
   std::sort(opaque_.begin(), opaque_.end(),
             [&](const Item* a, const Item* b) { return key(a) < key(b); });
   std::stable_sort(seeThrough_.begin(), seeThrough_.end(),

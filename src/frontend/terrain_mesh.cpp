@@ -245,8 +245,11 @@ std::vector<TerrainMesh::Drawn> TerrainMesh::select(const Frustum& frustum, cons
                        std::clamp(cameraLocal.y, c.low.y, c.high.y),
                        std::clamp(cameraLocal.z, c.low.z, c.high.z)};
     const float d = (nearest - cameraLocal).length() / chunkSpan_;
-    out.push_back({static_cast<int>(k), d < 0.9f ? 0 : d < 2.2f ? 1 : d < 4.5f ? 2 : 3});
+    out.push_back({static_cast<int>(k), d < 0.9f ? 0 : d < 2.2f ? 1 : d < 4.5f ? 2 : 3, d});
   }
+  // Nearest first: what a near hill hides behind it fails the depth test before it is shaded.
+  std::sort(out.begin(), out.end(),
+            [](const Drawn& a, const Drawn& b) { return a.distance < b.distance; });
   return out;
 }
 
