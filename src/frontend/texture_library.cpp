@@ -92,8 +92,9 @@ const std::map<std::string, Texel, std::less<>>& patterns() {
        }},
       {"mud",
        [](int x, int y) {
+         // Churned earth, with a few wet gleams where it stands highest.
          const float n = fbm(x, y, 6, 4, 31);
-         return 0.3f + 0.5f * n + (n > 0.62f ? 0.15f : 0.0f);
+         return 0.33f + 0.3f * n + 0.12f * std::max(0.0f, n - 0.6f) * 5.0f;
        }},
       {"road",
        [](int x, int y) {
