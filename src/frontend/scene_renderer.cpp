@@ -49,8 +49,8 @@ SceneRenderer::SceneRenderer(engine::Engine& engine, const Window& window)
       shadows_("shadows", shaders::shadowVertex(), shaders::shadowFragment()),
       particles_("particles", shaders::particleVertex(), shaders::particleFragment()) {
   // Segments around and rings of the round meshes at each detail level.
-  const int around[kDetail] = {24, 12, 6};
-  const int rings[kDetail] = {14, 8, 4};
+  const int around[kDetail] = {24, 12, 6, 4};
+  const int rings[kDetail] = {14, 8, 4, 2};
   for (int kind = 0; kind < kKinds; ++kind)
     for (int level = 0; level < kDetail; ++level) {
       switch (kind) {

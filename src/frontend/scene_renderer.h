@@ -10,8 +10,8 @@
 //   1. one walk over the active objects gathers what is drawn, placing bodies between their
 //      last two physics steps by the part of a step that has passed (and a camera that
 //      follows one with it), so that motion is smooth at any frame rate;
-//   2. meshes outside the view, or smaller than a pixel, are dropped; the round ones take
-//      fewer segments far off; what every instanced call of the frame reads (meshes, blob
+//   2. meshes outside the view, smaller than a pixel or lost in the fog are dropped; the round
+//      ones take fewer segments far off; what every instanced call of the frame reads (meshes, blob
 //      shadows, particles) goes to GL in one upload, so that no call waits for another;
 //   3. the opaque meshes, one instanced call per mesh, level and texture; the terrains, in
 //      chunks of distance-chosen detail; then the sky where nothing is; then soft blob
@@ -83,7 +83,7 @@ class SceneRenderer final : public engine::EngineSystem {
 
  private:
   enum MeshKind { kBox, kPlane, kCylinder, kSphere, kCapsule, kQuad, kKinds };
-  static constexpr int kDetail = 3;  // levels of the round meshes
+  static constexpr int kDetail = 4;  // levels of the round meshes
 
   struct Pose {
     Vec3 position;
@@ -156,6 +156,9 @@ class SceneRenderer final : public engine::EngineSystem {
 
   // Drawing (scene_renderer_draw.cpp).
   void setSky();
+  /// m at which the fog is nearly whole (the shaders' reach), and past which it hides all.
+  [[nodiscard]] float fogReach(const View& view) const noexcept;
+  [[nodiscard]] float fogOut(const View& view) const noexcept;
   void setLighting(ShaderProgram& program, const View& view);
   void cull(const View& view, const Frustum& frustum);
   [[nodiscard]] Range addItems(const std::vector<const Item*>& items);

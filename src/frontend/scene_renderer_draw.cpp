@@ -164,6 +164,15 @@ std::vector<ColouredVertex> SceneRenderer::lastFrameTriangles() const {
   return out;
 }
 
+float SceneRenderer::fogReach(const View& view) const noexcept {
+  return fogDistance_ > 0 ? fogDistance_ : view.viewDistance * 0.55f;
+}
+
+float SceneRenderer::fogOut(const View& view) const noexcept {
+  // The fog is 1 - exp(-3 d^2) of the reach: past 1.3 reaches, 99.4 % of a colour is fog.
+  return std::min(view.viewDistance, fogReach(view) * 1.3f);
+}
+
 void SceneRenderer::setLighting(ShaderProgram& p, const View& view) {
   p.set("uViewProj", view.viewProjection);
   p.set("uSunDir", sunDirection_);
@@ -172,7 +181,7 @@ void SceneRenderer::setLighting(ShaderProgram& p, const View& view) {
   p.set("uGroundLight", groundLight_);
   p.set("uCameraPos", view.position);
   p.set("uFogColor", fogColor_);
-  p.set("uFogDistance", fogDistance_ > 0 ? fogDistance_ : view.viewDistance * 0.55f);
+  p.set("uFogDistance", fogReach(view));
   // The lamps nearest the camera.
   std::vector<const Spot*> spots;
   for (const Spot& s : frame_.spots) spots.push_back(&s);
@@ -207,11 +216,12 @@ void SceneRenderer::cull(const View& view, const Frustum& frustum) {
   for (Item& item : frame_.items) {
     const float distance = std::max((item.centre - view.position).length(), 0.01f);
     const float pixels = item.radius / distance * view.pixelsPerRadian;
-    if (!frustum.seesSphere(item.centre, item.radius) || pixels < 0.6f) {
+    if (!frustum.seesSphere(item.centre, item.radius) || pixels < 0.6f ||
+        distance - item.radius > fogOut(view)) {
       ++stats_.culled;
       continue;
     }
-    if (item.round) item.mesh += pixels > 70 ? 0 : pixels > 18 ? 1 : 2;
+    if (item.round) item.mesh += pixels > 70 ? 0 : pixels > 18 ? 1 : pixels > 6 ? 2 : 3;
     item.distance = distance;
     (item.seeThrough ? seeThrough_ : opaque_).push_back(&item);
   }
@@ -281,7 +291,7 @@ void SceneRenderer::drawTerrains(const View& view, const Frustum& frustum) {
     terrain_.set("uRoadHalfWidth", t.collider->roadWidth / 2);
     glBindTexture(GL_TEXTURE_2D, t.mesh->mask());
     const Vec3 cameraLocal = t.model.inverse().transformPoint(view.position);
-    t.chunks = t.mesh->select(frustum, t.model, cameraLocal);
+    t.chunks = t.mesh->select(frustum, t.model, cameraLocal, fogOut(view));
     stats_.triangles += t.mesh->draw(t.chunks);
     ++stats_.drawCalls;
   }
@@ -397,7 +407,7 @@ void SceneRenderer::drawParticles(Range range, const View& view) {
   particles_.set("uCameraPos", view.position);
   particles_.set("uCameraUp", view.up);
   particles_.set("uFogColor", fogColor_);
-  particles_.set("uFogDistance", fogDistance_ > 0 ? fogDistance_ : view.viewDistance * 0.55f);
+  particles_.set("uFogDistance", fogReach(view));
   const GpuMesh& quad = *meshes_[kQuad * kDetail];
   quad.drawInstances(instanceBuffer_, range.first * sizeof(Instance),
                      static_cast<int>(range.count));

@@ -227,7 +227,7 @@ void TerrainMesh::buildMask(const TerrainCollider& terrain) {
 }
 
 std::vector<TerrainMesh::Drawn> TerrainMesh::select(const Frustum& frustum, const Mat4& model,
-                                                    const Vec3& cameraLocal) const {
+                                                    const Vec3& cameraLocal, float farthest) const {
   std::vector<Drawn> out;
   for (std::size_t k = 0; k < chunks_.size(); ++k) {
     const Chunk& c = chunks_[k];
@@ -244,8 +244,10 @@ std::vector<TerrainMesh::Drawn> TerrainMesh::select(const Frustum& frustum, cons
     const Vec3 nearest{std::clamp(cameraLocal.x, c.low.x, c.high.x),
                        std::clamp(cameraLocal.y, c.low.y, c.high.y),
                        std::clamp(cameraLocal.z, c.low.z, c.high.z)};
-    const float d = (nearest - cameraLocal).length() / chunkSpan_;
-    out.push_back({static_cast<int>(k), d < 0.9f ? 0 : d < 2.2f ? 1 : d < 4.5f ? 2 : 3, d});
+    const float metres = (nearest - cameraLocal).length();
+    if (metres > farthest) continue;
+    const float d = metres / chunkSpan_;
+    out.push_back({static_cast<int>(k), d < 0.6f ? 0 : d < 1.6f ? 1 : d < 3.5f ? 2 : 3, d});
   }
   // Nearest first: what a near hill hides behind it fails the depth test before it is shaded.
   std::sort(out.begin(), out.end(),

@@ -35,11 +35,11 @@ class TerrainMesh {
     int level = 0;
     float distance = 0;  ///< from the camera, in chunk spans
   };
-  /// The chunks `frustum` may see (in world space: `model` is the terrain object's pose),
-  /// each at the detail `cameraLocal` (the camera in the terrain's space) calls for, nearest
-  /// first.
+  /// The chunks `frustum` may see (in world space: `model` is the terrain object's pose)
+  /// nearer than `farthest` m, each at the detail `cameraLocal` (the camera in the terrain's
+  /// space) calls for, nearest first.
   [[nodiscard]] std::vector<Drawn> select(const Frustum& frustum, const Mat4& model,
-                                          const Vec3& cameraLocal) const;
+                                          const Vec3& cameraLocal, float farthest) const;
   /// Draws them; answers the triangles drawn. The terrain shader must be in use with the
   /// mask bound.
   int draw(const std::vector<Drawn>& chunks) const;
