@@ -68,8 +68,10 @@ void SceneRenderer::draw() {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   drawBatch(opaque_, opaque);
-  glDisable(GL_CULL_FACE);
+  // The terrain's faces turned away (the far sides of hills, skirts seen from inside) need
+  // no rasterising either.
   drawTerrains(view_, frustum);
+  glDisable(GL_CULL_FACE);
   drawSky(view_);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);

@@ -132,10 +132,11 @@ void TerrainMesh::buildChunk(const TerrainCollider& terrain, int i0, int j0, int
         vertices.push_back({vertices[a].position - Vec3{0, skirt, 0}, vertices[a].normal});
         vertices.push_back({vertices[b].position - Vec3{0, skirt, 0}, vertices[b].normal});
         const std::uint32_t db = da + 1;
+        // Facing out of the chunk: a gap to a coarser neighbour is seen from its side.
         if (flip)
-          indices.insert(indices.end(), {a, b, da, b, db, da});
-        else
           indices.insert(indices.end(), {a, da, b, b, da, db});
+        else
+          indices.insert(indices.end(), {a, b, da, b, db, da});
       }
     };
     edge(xs, true, 0, false);
