@@ -309,13 +309,15 @@ void SceneRenderer::drawSky(const View& view) {
   sky_.set("uZenith", times(skyTint_, {0.72f, 0.84f, 1.0f}));
   sky_.set("uHorizon", fogColor_);
   sky_.set("uGround", fogColor_ * 0.85f);
-  sky_.set("uSunDir", sunDirection_);
+  const float c = std::cos(skyRotation_), s = std::sin(skyRotation_);
+  sky_.set("uTurn", Vec2{c, s});
+  const Vec3& d = sunDirection_;
+  sky_.set("uSunTurned", Vec3{c * d.x - s * d.z, d.y, s * d.x + c * d.z});
   sky_.set("uSunColor", sunColor_);
   const Vec3 cloud = mix({1, 1, 1}, skyTint_, 0.25f) * (0.45f + 0.6f * daylight);
   sky_.set("uCloudLit", cloud);
   sky_.set("uCloudShade", times(cloud, {0.76f, 0.78f, 0.84f}) * (1.0f - 0.3f * cloudCover_));
   sky_.set("uCloudCover", cloudCover_);
-  sky_.set("uTurn", Vec2{std::cos(skyRotation_), std::sin(skyRotation_)});
   sky_.set("uClouds", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, textures_.skyClouds());

@@ -125,19 +125,16 @@ layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform vec2 uSize;
-out vec2 vMask;    // the mask's coordinates
-out vec2 vDetail;  // the detail texture's
-out vec3 vLight;   // the light on the ground, less the fog
-out vec4 vFog;     // rgb: the fog added; a: how steep the bank is, 0..1
+out vec4 vCoords;  // xy: the mask's coordinates; zw: the detail texture's
+out vec4 vLight;   // rgb: the light on the ground, less the fog; a: how steep the bank is
+out float vFog;    // how much of the colour is fog, 0..1
 )") + MH_LIGHTING + R"(
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vec3 n = normalize(mat3(uModel) * aNormal);
-  float fog = fogAmount(w.xyz);
-  vLight = diffuseLight(n, w.xyz) * (1.0 - fog);
-  vFog = vec4(uFogColor * fog, smoothstep(0.8, 0.6, n.y));
-  vMask = aPos.xz / uSize + 0.5;
-  vDetail = w.xz / 3.0;
+  vFog = fogAmount(w.xyz);
+  vLight = vec4(diffuseLight(n, w.xyz) * (1.0 - vFog), smoothstep(0.8, 0.6, n.y));
+  vCoords = vec4(aPos.xz / uSize + 0.5, w.xz / 3.0);
   gl_Position = uViewProj * w;
 }
 )";
@@ -147,11 +144,11 @@ void main() {
 const char* terrainFragment() noexcept {
   return R"(#version 330 core
 precision highp float;
-in vec2 vMask;
-in vec2 vDetail;
-in vec3 vLight;
-in vec4 vFog;
+in vec4 vCoords;
+in vec4 vLight;
+in float vFog;
 uniform vec4 uColor;
+uniform vec3 uFogColor;
 uniform float uRoadHalfWidth;  // m
 uniform float uRutOffset;      // m from the road's centre line to each wheel track
 uniform sampler2D uMaskTexture;
@@ -159,28 +156,26 @@ uniform sampler2D uDetail;
 out vec4 outColor;
 void main() {
   // Two reads a pixel: the mask (r: the distance to the road's centre line over 16 m, g: a
-  // pad, b: broad patches, a: smaller ones) and the fine detail.
-  vec4 mask = texture(uMaskTexture, vMask);
-  float detail = texture(uDetail, vDetail).r;
-  vec3 grass = uColor.rgb * (0.6 + 0.8 * detail) * (0.7 + 0.6 * mask.b);
-  grass = mix(grass, grass * vec3(1.2, 1.08, 0.62), smoothstep(0.55, 0.8, mask.b));
-  grass = mix(grass, grass * vec3(0.78, 0.92, 0.7), smoothstep(0.6, 0.85, mask.a));
+  // pad, b: the grass's brightness, a: how dry it is) and the fine detail. Ramps are linear
+  // where a smooth step would not show.
+  vec4 mask = texture(uMaskTexture, vCoords.xy);
+  float detail = texture(uDetail, vCoords.zw).r;
+  vec3 grass = uColor.rgb * (0.6 + 0.8 * detail) * (0.55 + 0.9 * mask.b);
+  grass *= mix(vec3(1.0), vec3(1.2, 1.08, 0.62), mask.a);
   // The road: packed dirt with two darker wheel tracks and a grassy crown between them, its
   // edge ragged where the grass gives way.
   float across = mask.r * 16.0;
-  float edge = across + (detail - 0.5) * 1.4;
-  float road = 1.0 - smoothstep(uRoadHalfWidth - 0.7, uRoadHalfWidth + 0.5, edge);
-  float rut = 1.0 - smoothstep(0.2, 0.55, abs(across - uRutOffset));
-  float crown = (1.0 - smoothstep(0.25, 0.6, across)) * step(0.5, detail);
+  float road = clamp((uRoadHalfWidth + 0.5 - across - (detail - 0.5) * 1.4) * 0.85, 0.0, 1.0);
+  float rut = clamp(1.6 - 3.0 * abs(across - uRutOffset), 0.0, 1.0);
   vec3 dirt = vec3(0.52, 0.42, 0.3) * (0.78 + 0.44 * detail) * (1.0 - 0.3 * rut);
-  dirt = mix(dirt, grass, crown * 0.5);
+  dirt = mix(dirt, grass, clamp(1.0 - 2.5 * across, 0.0, 1.0) * detail * 0.6);
   // A pad: levelled ground, its grass worn short and dry, bare in places.
-  vec3 worn = mix(grass * vec3(1.15, 1.0, 0.7), dirt, smoothstep(0.55, 0.7, detail) * 0.5);
-  float pad = smoothstep(0.3, 0.9, mask.g + (detail - 0.5) * 0.5) * 0.6;
+  float pad = clamp(mask.g * 1.6 - 0.5 + (detail - 0.5) * 0.8, 0.0, 1.0) * 0.6;
+  vec3 worn = mix(grass * vec3(1.15, 1.0, 0.7), dirt, detail * 0.5);
   vec3 albedo = mix(mix(grass, worn, pad), dirt, road);
   // Steep banks show bare earth.
-  albedo = mix(albedo, vec3(0.44, 0.37, 0.3) * (0.6 + 0.8 * detail), vFog.a);
-  outColor = vec4(albedo * vLight + vFog.rgb, 1.0);
+  albedo = mix(albedo, vec3(0.44, 0.37, 0.3) * (0.6 + 0.8 * detail), vLight.a);
+  outColor = vec4(albedo * vLight.rgb + uFogColor * vFog, 1.0);
 }
 )";
 }
@@ -190,12 +185,14 @@ const char* skyVertex() noexcept {
 uniform vec3 uForward;  // the camera's axes, the side ones scaled to the view's edges
 uniform vec3 uRight;
 uniform vec3 uUp;
-out vec3 vDir;
+uniform vec2 uTurn;  // cosine and sine of the sky's rotation
+out vec3 vDir;       // the way the pixel looks, turned with the sky about the vertical
 void main() {
   // One triangle that covers the screen, at the far plane; the way each pixel looks runs
   // evenly across it.
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vDir = uForward + uRight * p.x + uUp * p.y;
+  vec3 d = uForward + uRight * p.x + uUp * p.y;
+  vDir = vec3(uTurn.x * d.x - uTurn.y * d.z, d.y, uTurn.y * d.x + uTurn.x * d.z);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -208,26 +205,24 @@ in vec3 vDir;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
-uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uCloudLit;    // the clouds' sunny tops
 uniform vec3 uCloudShade;  // their thick grey undersides
 uniform float uCloudCover;
-uniform vec2 uTurn;  // cosine and sine of the sky's rotation
+uniform vec3 uSunTurned;  // the way sunlight travels, turned as the pixels' ways are
 uniform sampler2D uClouds;
 out vec4 outColor;
 void main() {
   vec3 dir = normalize(vDir);
   float up = dir.y;
-  float toSun = max(dot(dir, -uSunDir), 0.0);
+  float toSun = max(dot(dir, -uSunTurned), 0.0);
   float s2 = toSun * toSun, s4 = s2 * s2, s16 = s4 * s4 * s4 * s4;
   vec3 sky = mix(uHorizon, uZenith, sqrt(max(up, 0.0)));
   sky += uSunColor * (smoothstep(0.9993, 0.9997, toSun) * 3.0 + s16 * 0.25 + s4 * 0.06);
   // Clouds on a dome: the texture seen across a plane high above, turned by the sky. Its red
   // is the cloud's thickness, its green the same a little way off: the difference lights one
   // flank of each billow and shades the other, and the thick cores are greyer.
-  vec2 uv = dir.xz / (max(up, 0.0) + 0.12);
-  vec4 c = texture(uClouds, vec2(uTurn.x * uv.x - uTurn.y * uv.y, uTurn.y * uv.x + uTurn.x * uv.y) * 0.16);
+  vec4 c = texture(uClouds, dir.xz * (0.16 / (max(up, 0.0) + 0.12)));
   float cover = smoothstep(1.0 - uCloudCover, 1.1 - uCloudCover * 0.6, c.r) * smoothstep(0.0, 0.2, up);
   float core = smoothstep(0.75, 1.0, c.r + uCloudCover * 0.25);
   vec3 cloud = mix(uCloudLit, uCloudShade, core) * (1.0 + (c.r - c.g) * 1.5) + uSunColor * 0.2 * s4;

@@ -211,10 +211,11 @@ void TerrainMesh::buildMask(const TerrainCollider& terrain) {
       texels[t * 4] = unit(road[t] / kRoadReach);
       // A pad: full inside, fading over three metres at its edge.
       texels[t * 4 + 1] = unit(0.5f - pad[t] / 3.0f);
-      // Patches of drier and of lusher grass, broad and smaller.
-      texels[t * 4 + 2] =
-          unit(patchNoise(x / 90, z / 90, 7) * 0.7f + patchNoise(x / 30, z / 30, 8) * 0.3f);
-      texels[t * 4 + 3] = unit(patchNoise(x / 18, z / 18, 9));
+      // Patches of the grass, broad and smaller: its brightness, and where it has dried.
+      const float broad =
+          patchNoise(x / 90, z / 90, 7) * 0.7f + patchNoise(x / 30, z / 30, 8) * 0.3f;
+      texels[t * 4 + 2] = unit(broad * (1 - 0.2f * patchNoise(x / 18, z / 18, 9)));
+      texels[t * 4 + 3] = unit((broad - 0.55f) / 0.25f);
     }
   glGenTextures(1, &mask_);
   glBindTexture(GL_TEXTURE_2D, mask_);

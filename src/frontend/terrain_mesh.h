@@ -47,8 +47,8 @@ class TerrainMesh {
   void appendTriangles(const std::vector<Drawn>& chunks, const Mat4& model, const Color& color,
                        std::vector<ColouredVertex>& out) const;
   /// The mask over the terrain's extent: red, the distance to the road's centre line over
-  /// 16 m (1: that far or more); green, a pad (1 inside); blue and alpha, broad and smaller
-  /// patches of the grass (noise).
+  /// 16 m (1: that far or more); green, a pad (1 inside); blue, the grass's brightness and
+  /// alpha, how dry it is (patches of noise).
   [[nodiscard]] GLuint mask() const noexcept { return mask_; }
   /// The terrain's extent in its own space (x, z), m.
   [[nodiscard]] Vec2 size() const noexcept { return size_; }
