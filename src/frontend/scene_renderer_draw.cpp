@@ -17,6 +17,9 @@ constexpr float kPi = 3.14159265f;
 constexpr int kMaxSpots = 8;
 constexpr std::size_t kMaxParticles = 20000;
 constexpr float kRutOffset = 1.1f;  // m from a road's centre line to each wheel track
+// The sky's grid over the screen: cells small enough that its smooth colours interpolate
+// without a seam, few enough that its corners cost nothing.
+constexpr int kSkyCellsAcross = 32, kSkyCellsUp = 18;
 
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 float luminance(const Vec3& c) { return 0.3f * c.x + 0.59f * c.y + 0.11f * c.z; }
@@ -318,15 +321,18 @@ void SceneRenderer::drawSky(const View& view) {
   sky_.set("uCloudLit", cloud);
   sky_.set("uCloudShade", times(cloud, {0.76f, 0.78f, 0.84f}) * (1.0f - 0.3f * cloudCover_));
   sky_.set("uCloudCover", cloudCover_);
+  // Cover starts at a thickness of 1 - cover and is whole 0.1 + 0.4 cover further on.
+  sky_.set("uCoverRamp", Vec2{1.0f - cloudCover_, 1.0f / (0.1f + 0.4f * cloudCover_)});
+  sky_.set("uCells", kSkyCellsAcross, kSkyCellsUp);
   sky_.set("uClouds", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, textures_.skyClouds());
   glDepthMask(GL_FALSE);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, kSkyCellsAcross * kSkyCellsUp * 6);
   glDepthMask(GL_TRUE);
   ++stats_.drawCalls;
-  stats_.triangles += 1;
+  stats_.triangles += kSkyCellsAcross * kSkyCellsUp * 2;
 }
 
 SceneRenderer::Range SceneRenderer::addShadows(const View& view) {

@@ -185,14 +185,35 @@ const char* skyVertex() noexcept {
 uniform vec3 uForward;  // the camera's axes, the side ones scaled to the view's edges
 uniform vec3 uRight;
 uniform vec3 uUp;
-uniform vec2 uTurn;  // cosine and sine of the sky's rotation
-out vec3 vDir;       // the way the pixel looks, turned with the sky about the vertical
+uniform vec2 uTurn;      // cosine and sine of the sky's rotation
+uniform ivec2 uCells;    // the grid's cells across and up the screen
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunColor;
+uniform vec3 uSunTurned;  // the way sunlight travels, turned as the ways are
+out vec3 vDir;     // the way the point looks, turned with the sky about the vertical
+out vec3 vSky;     // the sky's colour there without clouds or the sun's disc
+out vec3 vGlow;    // the sun's light on the clouds
+out vec3 vClouds;  // xy: the cloud texture's coordinates; z: how much cloud shows, 0..1
 void main() {
-  // One triangle that covers the screen, at the far plane; the way each pixel looks runs
-  // evenly across it.
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  // A grid of cells over the screen at the far plane, two triangles each: what varies
+  // smoothly across the sky is worked out at its corners, so a pixel does little.
+  int cell = gl_VertexID / 6, corner = gl_VertexID - cell * 6;
+  ivec2 at = ivec2(cell % uCells.x, cell / uCells.x);
+  at += ivec2(corner == 1 || corner == 2 || corner == 4 ? 1 : 0, corner >= 2 && corner != 3 ? 1 : 0);
+  vec2 p = vec2(at) / vec2(uCells) * 2.0 - 1.0;
   vec3 d = uForward + uRight * p.x + uUp * p.y;
   vDir = vec3(uTurn.x * d.x - uTurn.y * d.z, d.y, uTurn.y * d.x + uTurn.x * d.z);
+  vec3 dir = normalize(vDir);
+  float up = dir.y;
+  float toSun = max(dot(dir, -uSunTurned), 0.0);
+  float s2 = toSun * toSun, s4 = s2 * s2, s16 = s4 * s4 * s4 * s4;
+  vSky = up < 0.0 ? mix(uHorizon, uGround, smoothstep(0.0, -0.15, up))
+                  : mix(uHorizon, uZenith, sqrt(up)) + uSunColor * (s16 * 0.25 + s4 * 0.06);
+  vGlow = uSunColor * 0.2 * s4;
+  // Clouds on a dome: the texture seen across a plane high above, gone at the horizon.
+  vClouds = vec3(dir.xz * (0.16 / (max(up, 0.0) + 0.12)), smoothstep(0.0, 0.2, up));
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -202,33 +223,29 @@ const char* skyFragment() noexcept {
   return R"(#version 330 core
 precision highp float;
 in vec3 vDir;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
+in vec3 vSky;
+in vec3 vGlow;
+in vec3 vClouds;
 uniform vec3 uSunColor;
+uniform vec3 uSunTurned;
 uniform vec3 uCloudLit;    // the clouds' sunny tops
 uniform vec3 uCloudShade;  // their thick grey undersides
+uniform vec2 uCoverRamp;   // the cloud thickness where cover starts, and 1 over its ramp
 uniform float uCloudCover;
-uniform vec3 uSunTurned;  // the way sunlight travels, turned as the pixels' ways are
 uniform sampler2D uClouds;
 out vec4 outColor;
 void main() {
-  vec3 dir = normalize(vDir);
-  float up = dir.y;
-  float toSun = max(dot(dir, -uSunTurned), 0.0);
-  float s2 = toSun * toSun, s4 = s2 * s2, s16 = s4 * s4 * s4 * s4;
-  vec3 sky = mix(uHorizon, uZenith, sqrt(max(up, 0.0)));
-  sky += uSunColor * (smoothstep(0.9993, 0.9997, toSun) * 3.0 + s16 * 0.25 + s4 * 0.06);
-  // Clouds on a dome: the texture seen across a plane high above, turned by the sky. Its red
-  // is the cloud's thickness, its green the same a little way off: the difference lights one
-  // flank of each billow and shades the other, and the thick cores are greyer.
-  vec4 c = texture(uClouds, dir.xz * (0.16 / (max(up, 0.0) + 0.12)));
-  float cover = smoothstep(1.0 - uCloudCover, 1.1 - uCloudCover * 0.6, c.r) * smoothstep(0.0, 0.2, up);
-  float core = smoothstep(0.75, 1.0, c.r + uCloudCover * 0.25);
-  vec3 cloud = mix(uCloudLit, uCloudShade, core) * (1.0 + (c.r - c.g) * 1.5) + uSunColor * 0.2 * s4;
-  sky = mix(sky, cloud, cover);
-  sky = up < 0.0 ? mix(uHorizon, uGround, smoothstep(0.0, -0.15, up)) : sky;
-  outColor = vec4(sky, 1.0);
+  // The sun's disc is too small for the grid: it is found at each pixel.
+  float toSun = dot(normalize(vDir), -uSunTurned);
+  vec3 sky = vSky + uSunColor * (clamp((toSun - 0.9993) * 2500.0, 0.0, 1.0) * 3.0);
+  // The texture's red is the cloud's thickness, its green the same a little way off: the
+  // difference lights one flank of each billow and shades the other, and the thick cores are
+  // greyer.
+  vec4 c = texture(uClouds, vClouds.xy);
+  float cover = clamp((c.r - uCoverRamp.x) * uCoverRamp.y, 0.0, 1.0) * vClouds.z;
+  float core = clamp((c.r + uCloudCover * 0.25 - 0.75) * 4.0, 0.0, 1.0);
+  vec3 cloud = mix(uCloudLit, uCloudShade, core) * (1.0 + (c.r - c.g) * 1.5) + vGlow;
+  outColor = vec4(mix(sky, cloud, cover), 1.0);
 }
 )";
 }
