@@ -136,7 +136,7 @@ TEST(SceneView, TheFirstLevelItsCutSceneAndItsCompletion) {
   const Picture done = game.screenshot("level0-complete");
   EXPECT_GT(share(done, 530, 170, 750, 215, titleYellow), 0.1) << "DELIVERED!";
   EXPECT_GT(share(done, 490, 352, 790, 410, orange), 0.5) << "the next level's button";
-  EXPECT_LT(brightness(done, 0, 300, 300, 600), brightness(chase, 0, 300, 300, 600) * 0.7)
+  EXPECT_LT(brightness(done, 0, 200, 340, 460), brightness(chase, 0, 200, 340, 460) * 0.7)
       << "the level dimmed behind the panel";
   EXPECT_EQ(game.finish(), 0);
 }
@@ -150,6 +150,8 @@ TEST(SceneView, TheLastLevelInEachWeather) {
   const int dry = day.brightMarks(300, 120, 980, 360);
 
   ASSERT_TRUE(game.ok({{"op", "call"}, {"ref", "Gameplay.Andhi"}}));
+  ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 1}}));
+  game.closeAnyAd();
   ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 20}}));
   const Picture storm = game.screenshot("level4-storm");
   EXPECT_LT(blueness(storm, 300, 0, 460, 12), 15) << "the storm's murk, not a blue sky";
@@ -157,6 +159,8 @@ TEST(SceneView, TheLastLevelInEachWeather) {
       << "the ground darker under the storm";
 
   ASSERT_TRUE(game.ok({{"op", "call"}, {"ref", "Gameplay.rain"}}));
+  ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 1}}));
+  game.closeAnyAd();
   ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 20}}));
   const Picture rain = game.screenshot("level4-rain");
   EXPECT_LT(blueness(rain, 300, 0, 460, 12), blueness(day, 300, 0, 460, 12) * 0.6)
