@@ -1,11 +1,12 @@
 // Drawing one frame of the first level from the chase camera behind the vehicle, at
 // 1280x720 in a hidden window, GL finished each time, with the whole interface over it (the
 // level's HUD and cockpit, the on-screen pedals and steering, and the ads' banner): the frame
-// time a player waits for ("median_ms", "p95_ms") and what it draws ("triangles",
-// "draw_calls", "banners"), and the interface's part of the frame ("ui_median_ms"). The baseline
-// draws the same view with culling and detail levels off (every mesh and terrain chunk at full
-// detail), so "x_baseline" shows what they save. Needs a display (tools/with-display gives
-// a virtual one); without one both are skipped with a message.
+// time a player waits for ("median_ms", "p95_ms"), what it draws ("triangles", "draw_calls",
+// "banners"), and the interface's part of the frame ("ui_median_ms"). The baseline is what
+// the same frame's triangles cost at the least: the triangles the frame drew, merged in world
+// space into one static buffer and drawn with one call and the objects' shader, with no sky
+// and no interface. "x_baseline" is the frame's median over the baseline's. Needs a display
+// (tools/with-display gives a virtual one); without one both are skipped with a message.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include "engine/core/log.h"
 #include "engine/sdk/banner_view.h"
 #include "frontend/desktop.h"
+#include "frontend/merged_frame.h"
 #include "game/shell/level_selection.h"
 #include "game/shell/vehicle_selection_n.h"
 
@@ -92,50 +94,71 @@ struct View {
   View& operator=(const View&) = delete;
 };
 
-void timeFrames(benchmark::State& state, bool economy) {
-  if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("no display: run under tools/with-display (or set DISPLAY)");
-    return;
-  }
-  View v;
-  if (!v.desktop) {
-    state.SkipWithError(("no window: " + v.error).c_str());
-    return;
-  }
-  v.desktop->renderer().setEconomy(economy);
+// Times kFrames frames of `view` and then `ui`, each finished by GL; sets the counters of
+// the frame times, the interface's among them when there is one, and returns the median, ms.
+template <class DrawView, class DrawUi>
+double timeFrames(benchmark::State& state, View& v, DrawView&& view, DrawUi&& ui) {
   std::vector<double> ms, uiMs;  // the whole frame, and the interface's part of it
   for (auto _ : state) {
     ms.clear();
     uiMs.clear();
     for (int k = 0; k < kFrames; ++k) {
       const auto start = std::chrono::steady_clock::now();
-      v.desktop->renderer().draw();
+      view();
       v.desktop->window().waitForGpu();
-      const auto view = std::chrono::steady_clock::now();
-      v.desktop->ui().draw();
+      const auto viewDrawn = std::chrono::steady_clock::now();
+      ui();
       v.desktop->window().waitForGpu();
       const auto end = std::chrono::steady_clock::now();
       ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-      uiMs.push_back(std::chrono::duration<double, std::milli>(end - view).count());
+      uiMs.push_back(std::chrono::duration<double, std::milli>(end - viewDrawn).count());
     }
   }
   std::sort(ms.begin(), ms.end());
   std::sort(uiMs.begin(), uiMs.end());
-  state.counters["ui_median_ms"] = uiMs[uiMs.size() / 2];
   const double median = ms[ms.size() / 2];
   state.counters["median_ms"] = median;
   state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
-  state.counters["triangles"] = v.desktop->renderer().stats().triangles;
-  state.counters["draw_calls"] = v.desktop->renderer().stats().drawCalls;
-  state.counters["banners"] = static_cast<double>(v.game->ads->onScreen().banners.size());
-  if (!economy)
-    gBaselineMedian = median;
-  else if (gBaselineMedian > 0)
-    state.counters["x_baseline"] = gBaselineMedian / median;
+  state.counters["ui_median_ms"] = uiMs[uiMs.size() / 2];
+  return median;
 }
 
-void BM_RenderFrame_baseline(benchmark::State& state) { timeFrames(state, false); }
-void BM_RenderFrame(benchmark::State& state) { timeFrames(state, true); }
+// The level's view, or nothing with the reason given to `state`.
+std::unique_ptr<View> openView(benchmark::State& state) {
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display: run under tools/with-display (or set DISPLAY)");
+    return nullptr;
+  }
+  auto v = std::make_unique<View>();
+  if (!v->desktop) {
+    state.SkipWithError(("no window: " + v->error).c_str());
+    return nullptr;
+  }
+  return v;
+}
+
+void BM_RenderFrame_baseline(benchmark::State& state) {
+  auto v = openView(state);
+  if (!v) return;
+  frontend::SceneRenderer& renderer = v->desktop->renderer();
+  renderer.draw();
+  const frontend::MergedFrame merged(renderer.lastFrameTriangles());
+  gBaselineMedian = timeFrames(
+      state, *v, [&] { renderer.drawMerged(merged); }, [] {});
+  state.counters["triangles"] = merged.triangles();
+  state.counters["draw_calls"] = 1;
+}
+
+void BM_RenderFrame(benchmark::State& state) {
+  auto v = openView(state);
+  if (!v) return;
+  const double median = timeFrames(
+      state, *v, [&] { v->desktop->renderer().draw(); }, [&] { v->desktop->ui().draw(); });
+  state.counters["triangles"] = v->desktop->renderer().stats().triangles;
+  state.counters["draw_calls"] = v->desktop->renderer().stats().drawCalls;
+  state.counters["banners"] = static_cast<double>(v->game->ads->onScreen().banners.size());
+  if (gBaselineMedian > 0) state.counters["x_baseline"] = median / gBaselineMedian;
+}
 
 // The baseline first: the frame's ratio is against it.
 BENCHMARK(BM_RenderFrame_baseline)->Iterations(1)->Unit(benchmark::kMillisecond);

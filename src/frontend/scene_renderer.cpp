@@ -43,37 +43,37 @@ SceneRenderer::SceneRenderer(engine::Engine& engine, const Window& window)
     : engine_(engine),
       window_(window),
       objects_("objects", shaders::objectVertex(), shaders::objectFragment()),
+      plainObjects_("plain objects", shaders::objectVertex(), shaders::plainObjectFragment()),
       terrain_("terrain", shaders::terrainVertex(), shaders::terrainFragment()),
       sky_("sky", shaders::skyVertex(), shaders::skyFragment()),
-      shadows_("shadows", shaders::objectVertex(), shaders::shadowFragment()),
+      shadows_("shadows", shaders::shadowVertex(), shaders::shadowFragment()),
       particles_("particles", shaders::particleVertex(), shaders::particleFragment()) {
   // Segments around and rings of the round meshes at each detail level.
-  const int around[kDetail] = {24, 12, 6};
-  const int rings[kDetail] = {14, 8, 4};
+  const int around[kDetail] = {24, 12, 6, 4};
+  const int rings[kDetail] = {14, 8, 4, 2};
   for (int kind = 0; kind < kKinds; ++kind)
     for (int level = 0; level < kDetail; ++level) {
       switch (kind) {
         case kBox:
-          meshes_.push_back(std::make_unique<GpuMesh>(MeshData::box()));
+          meshData_.push_back(MeshData::box());
           break;
         case kPlane:
-          meshes_.push_back(std::make_unique<GpuMesh>(MeshData::plane()));
+          meshData_.push_back(MeshData::plane());
           break;
         case kCylinder:
-          meshes_.push_back(std::make_unique<GpuMesh>(MeshData::cylinder(around[level])));
+          meshData_.push_back(MeshData::cylinder(around[level]));
           break;
         case kSphere:
-          meshes_.push_back(
-              std::make_unique<GpuMesh>(MeshData::sphere(around[level], rings[level])));
+          meshData_.push_back(MeshData::sphere(around[level], rings[level]));
           break;
         case kCapsule:
-          meshes_.push_back(
-              std::make_unique<GpuMesh>(MeshData::capsule(around[level], rings[level])));
+          meshData_.push_back(MeshData::capsule(around[level], rings[level]));
           break;
         default:
-          meshes_.push_back(std::make_unique<GpuMesh>(MeshData::quad()));
+          meshData_.push_back(MeshData::quad());
           break;
       }
+      meshes_.push_back(std::make_unique<GpuMesh>(meshData_.back()));
     }
   glGenBuffers(1, &instanceBuffer_);
   glGenVertexArrays(1, &emptyVao_);
@@ -275,8 +275,11 @@ void SceneRenderer::addTerrain(const TerrainCollider& collider, const Renderer& 
     it = terrainCache_.end() - 1;
   }
   const Material* m = look.materialIfAny();
-  frame_.terrains.push_back({&collider, it->mesh.get(), Mat4::pose(pose.position, pose.rotation),
-                             m ? m->color : look.color});
+  frame_.terrains.push_back({&collider,
+                             it->mesh.get(),
+                             Mat4::pose(pose.position, pose.rotation),
+                             m ? m->color : look.color,
+                             {}});
 }
 
 float SceneRenderer::groundHeight(float x, float z, float fallback, Vec3* normal) const {
@@ -313,7 +316,10 @@ SceneRenderer::View SceneRenderer::makeView(int width, int height) const {
   const float aspect =
       static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
   v.position = pose.position;
+  v.forward = pose.rotation * Vec3{0, 0, 1};
+  v.right = pose.rotation * Vec3{1, 0, 0};
   v.up = pose.rotation * Vec3{0, 1, 0};
+  v.aspect = aspect;
   v.view = Mat4::view(pose.position, pose.rotation);
   v.projection = Mat4::perspective(v.fieldOfView, aspect, 0.3f, v.viewDistance);
   v.viewProjection = v.projection * v.view;

@@ -10,12 +10,14 @@
 //   1. one walk over the active objects gathers what is drawn, placing bodies between their
 //      last two physics steps by the part of a step that has passed (and a camera that
 //      follows one with it), so that motion is smooth at any frame rate;
-//   2. meshes outside the view, or smaller than a pixel, are dropped; the round ones take
-//      fewer segments far off; the rest are drawn as one instanced call per mesh, level and
-//      texture;
-//   3. the terrains, in chunks of distance-chosen detail; then the sky where nothing is;
-//      then soft blob shadows under vehicles and characters; then see-through meshes from
-//      far to near; then particles.
+//   2. meshes outside the view, smaller than a pixel or lost in the fog are dropped; the round
+//      ones take fewer segments far off; what every instanced call of the frame reads (meshes, blob
+//      shadows, particles) goes to GL in one upload, so that no call waits for another;
+//   3. the opaque meshes, one instanced call per mesh, level and texture; the terrains, in
+//      chunks of distance-chosen detail; then the sky where nothing is; then soft blob
+//      shadows under vehicles and characters; then see-through meshes from far to near; then
+//      particles.
+// Light and fog are worked out at the vertices, so a pixel costs a texture read or two.
 
 #include <memory>
 #include <unordered_map>
@@ -27,6 +29,7 @@
 #include "engine/physics/internal/physics_world.h"
 #include "frontend/frustum.h"
 #include "frontend/gpu_mesh.h"
+#include "frontend/merged_frame.h"
 #include "frontend/shader_program.h"
 #include "frontend/terrain_mesh.h"
 #include "frontend/texture_library.h"
@@ -64,9 +67,13 @@ class SceneRenderer final : public engine::EngineSystem {
   };
   [[nodiscard]] const Stats& stats() const noexcept { return stats_; }
 
-  /// Culling and detail levels on (the default) or off (everything at full detail: the
-  /// baseline the frame-time benchmark compares with).
-  void setEconomy(bool on) noexcept { economy_ = on; }
+  /// The triangles the last frame drew, in world space: every mesh at the detail it was
+  /// drawn at, less the faces turned away from the camera, and every terrain chunk drawn.
+  /// The sky, the blob shadows and the particles (a few hundred small quads) are left out.
+  [[nodiscard]] std::vector<ColouredVertex> lastFrameTriangles() const;
+  /// Draws `merged` from the last frame's view, lit as it was, with the objects' program
+  /// and nothing else: the baseline the frame-time benchmark compares a frame with.
+  void drawMerged(const MergedFrame& merged);
   /// Whether drawing happens in every frame's drawing step (the window's own loop) or only
   /// through draw() (the automation driver draws after each command).
   void setDrawEachFrame(bool on) noexcept { drawEachFrame_ = on; }
@@ -76,7 +83,7 @@ class SceneRenderer final : public engine::EngineSystem {
 
  private:
   enum MeshKind { kBox, kPlane, kCylinder, kSphere, kCapsule, kQuad, kKinds };
-  static constexpr int kDetail = 3;  // levels of the round meshes
+  static constexpr int kDetail = 4;  // levels of the round meshes
 
   struct Pose {
     Vec3 position;
@@ -98,6 +105,7 @@ class SceneRenderer final : public engine::EngineSystem {
     TerrainMesh* mesh = nullptr;
     Mat4 model;
     Color color;
+    std::vector<TerrainMesh::Drawn> chunks;  // the chunks drawn (set when drawn)
   };
   struct Spot {  // a spot or point light in the view
     Vec3 position, direction;
@@ -115,9 +123,13 @@ class SceneRenderer final : public engine::EngineSystem {
   };
   struct View {
     Mat4 view, projection, viewProjection;
-    Vec3 position, up;
+    Vec3 position, forward, right, up;  // the camera's axes, unit
     float fieldOfView = 60, viewDistance = 900;
+    float aspect = 1;           // width over height
     float pixelsPerRadian = 1;  // for sizes on screen
+  };
+  struct Range {  // a run of this frame's instances
+    std::size_t first = 0, count = 0;
   };
   struct Frame {  // what one walk gathered
     std::vector<Item> items;
@@ -143,27 +155,33 @@ class SceneRenderer final : public engine::EngineSystem {
   [[nodiscard]] float groundHeight(float x, float z, float fallback, Vec3* normal) const;
 
   // Drawing (scene_renderer_draw.cpp).
+  void setSky();
+  /// m at which the fog is nearly whole (the shaders' reach), and past which it hides all.
+  [[nodiscard]] float fogReach(const View& view) const noexcept;
+  [[nodiscard]] float fogOut(const View& view) const noexcept;
   void setLighting(ShaderProgram& program, const View& view);
-  void drawItems(const View& view, const Frustum& frustum);
-  void drawSeeThrough(const View& view);
-  void drawBatch(const std::vector<const Item*>& items, const View& view);
+  void cull(const View& view, const Frustum& frustum);
+  [[nodiscard]] Range addItems(const std::vector<const Item*>& items);
+  [[nodiscard]] Range addShadows(const View& view);
+  [[nodiscard]] Range addParticles(const View& view);
+  void upload();
+  void drawBatch(const std::vector<const Item*>& items, Range range);
   void drawTerrains(const View& view, const Frustum& frustum);
   void drawSky(const View& view);
-  void drawShadows(const View& view);
-  void drawParticles(const View& view);
-  std::size_t uploadInstances(const std::vector<Instance>& instances);
+  void drawShadows(Range range, const View& view);
+  void drawParticles(Range range, const View& view);
 
   engine::Engine& engine_;
   const Window& window_;
-  bool economy_ = true;
   bool drawEachFrame_ = true;
   Stats stats_;
 
-  std::vector<std::unique_ptr<GpuMesh>> meshes_;  // by kind * kDetail + level
+  std::vector<MeshData> meshData_;                // by kind * kDetail + level
+  std::vector<std::unique_ptr<GpuMesh>> meshes_;  // the same, in GL
   TextureLibrary textures_;
-  ShaderProgram objects_, terrain_, sky_, shadows_, particles_;
+  ShaderProgram objects_, plainObjects_, terrain_, sky_, shadows_, particles_;
   GLuint instanceBuffer_ = 0, emptyVao_ = 0;
-  std::size_t instanceCapacity_ = 0;  // bytes
+  std::vector<Instance> instances_;  // what this frame's instanced calls read
 
   struct CachedTerrain {
     Handle<const TerrainCollider> collider;
@@ -174,6 +192,7 @@ class SceneRenderer final : public engine::EngineSystem {
   // This frame's gathering: the sky's look, what stands where, and the motions physics
   // made in the last step (object -> its pose before it).
   Frame frame_;
+  View view_;                                     // the last frame's
   std::vector<const Item*> opaque_, seeThrough_;  // what passed culling, in drawing order
   std::vector<engine::StepMotion> motions_;
   std::unordered_map<const GameObject*, Pose> stepFrom_;

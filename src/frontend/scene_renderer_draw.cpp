@@ -16,6 +16,10 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr int kMaxSpots = 8;
 constexpr std::size_t kMaxParticles = 20000;
+constexpr float kRutOffset = 1.1f;  // m from a road's centre line to each wheel track
+// The sky's grid over the screen: cells small enough that its smooth colours interpolate
+// without a seam, few enough that its corners cost nothing.
+constexpr int kSkyCellsAcross = 32, kSkyCellsUp = 18;
 
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 float luminance(const Vec3& c) { return 0.3f * c.x + 0.59f * c.y + 0.11f * c.z; }
@@ -41,9 +45,54 @@ void SceneRenderer::draw() {
   const auto [width, height] = window_.drawableSize();
   stats_ = {};
   gather(engine_.fixedStepFraction());
-  const View view = makeView(width, height);
-  const Frustum frustum(view.viewProjection);
+  view_ = makeView(width, height);
+  const Frustum frustum(view_.viewProjection);
+  setSky();
+  cull(view_, frustum);
+  instances_.clear();
+  const Range opaque = addItems(opaque_), seeThrough = addItems(seeThrough_);
+  const Range shadows = addShadows(view_), particles = addParticles(view_);
+  upload();
+  for (ShaderProgram* lit : {&objects_, &plainObjects_, &terrain_}) {
+    lit->use();
+    setLighting(*lit, view_);
+  }
 
+  glViewport(0, 0, width, height);
+  glClearColor(fogColor_.x, fogColor_.y, fogColor_.z, 1);
+  glClearDepth(1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  // Meshes wind counter-clockwise seen from outside; the view mirrors the world's z.
+  glFrontFace(GL_CW);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  drawBatch(opaque_, opaque);
+  // The terrain's faces turned away (the far sides of hills, skirts seen from inside) need
+  // no rasterising either.
+  drawTerrains(view_, frustum);
+  glDisable(GL_CULL_FACE);
+  drawSky(view_);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glDepthMask(GL_FALSE);
+  drawShadows(shadows, view_);
+  // See-through meshes show their near faces only: half the blending, and nothing of a
+  // flat one's underside meets the ground beneath it.
+  glEnable(GL_CULL_FACE);
+  drawBatch(seeThrough_, seeThrough);
+  glDisable(GL_CULL_FACE);
+  drawParticles(particles, view_);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  glUseProgram(0);
+}
+
+void SceneRenderer::setSky() {
   // The sky's look and its light: the scene's sky material, dimmed or tinted by the weather.
   if (const Material* sky = engine_.app().sky.get()) {
     skyTint_ = rgb(sky->color);
@@ -64,29 +113,69 @@ void SceneRenderer::draw() {
     sunDirection_ = Vec3{-0.45f, -0.78f, 0.42f}.normalized();
     sunColor_ = Vec3{1.0f, 0.95f, 0.85f} * (0.85f * daylight);
   }
+}
 
+void SceneRenderer::drawMerged(const MergedFrame& merged) {
+  const auto [width, height] = window_.drawableSize();
   glViewport(0, 0, width, height);
   glClearColor(fogColor_.x, fogColor_.y, fogColor_.z, 1);
-  glClearDepth(1);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_BLEND);
-  // Meshes wind counter-clockwise seen from outside; the view mirrors the world's z.
-  glFrontFace(GL_CW);
-
-  drawItems(view, frustum);
   glDisable(GL_CULL_FACE);
-  drawTerrains(view, frustum);
-  drawSky(view);
-  drawShadows(view);
-  drawSeeThrough(view);
-  drawParticles(view);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  glBindVertexArray(0);
+  objects_.use();
+  setLighting(objects_, view_);
+  objects_.set("uTexture", 0);
+  objects_.set("uTileSize", 4.0f);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, textures_.plain());
+  merged.draw();
   glUseProgram(0);
+}
+
+std::vector<ColouredVertex> SceneRenderer::lastFrameTriangles() const {
+  std::vector<ColouredVertex> out;
+  for (const auto* list : {&opaque_, &seeThrough_})
+    for (const Item* item : *list) {
+      const MeshData& mesh = meshData_[static_cast<std::size_t>(item->mesh)];
+      const auto& row = item->instance.row;
+      auto apply = [&](const Vec3& p, float w) {
+        return Vec3{row[0][0] * p.x + row[0][1] * p.y + row[0][2] * p.z + row[0][3] * w,
+                    row[1][0] * p.x + row[1][1] * p.y + row[1][2] * p.z + row[1][3] * w,
+                    row[2][0] * p.x + row[2][1] * p.y + row[2][2] * p.z + row[2][3] * w};
+      };
+      // Normals go through the inverse transpose: divided by each axis's squared scale.
+      Vec3 s2;
+      for (int c = 0; c < 3; ++c)
+        (&s2.x)[c] =
+            std::max(row[0][c] * row[0][c] + row[1][c] * row[1][c] + row[2][c] * row[2][c], 1e-10f);
+      for (std::size_t k = 0; k + 2 < mesh.indices.size(); k += 3) {
+        ColouredVertex corner[3];
+        for (int c = 0; c < 3; ++c) {
+          const Vertex& v = mesh.vertices[mesh.indices[k + static_cast<std::size_t>(c)]];
+          const Vec3 n{v.normal.x / s2.x, v.normal.y / s2.y, v.normal.z / s2.z};
+          corner[c] = {apply(v.position, 1), apply(n, 0).normalized(), item->instance.color};
+        }
+        const Vec3 face = (corner[1].position - corner[0].position)
+                              .cross(corner[2].position - corner[0].position);
+        if (face.dot(view_.position - corner[0].position) <= 0) continue;  // culled in the frame
+        out.insert(out.end(), corner, corner + 3);
+      }
+    }
+  for (const DrawnTerrain& t : frame_.terrains)
+    t.mesh->appendTriangles(t.chunks, t.model, t.color, out);
+  return out;
+}
+
+float SceneRenderer::fogReach(const View& view) const noexcept {
+  return fogDistance_ > 0 ? fogDistance_ : view.viewDistance * 0.55f;
+}
+
+float SceneRenderer::fogOut(const View& view) const noexcept {
+  // The fog is 1 - exp(-3 d^2) of the reach: past 1.3 reaches, 99.4 % of a colour is fog.
+  return std::min(view.viewDistance, fogReach(view) * 1.3f);
 }
 
 void SceneRenderer::setLighting(ShaderProgram& p, const View& view) {
@@ -97,7 +186,7 @@ void SceneRenderer::setLighting(ShaderProgram& p, const View& view) {
   p.set("uGroundLight", groundLight_);
   p.set("uCameraPos", view.position);
   p.set("uFogColor", fogColor_);
-  p.set("uFogDistance", fogDistance_ > 0 ? fogDistance_ : view.viewDistance * 0.55f);
+  p.set("uFogDistance", fogReach(view));
   // The lamps nearest the camera.
   std::vector<const Spot*> spots;
   for (const Spot& s : frame_.spots) spots.push_back(&s);
@@ -124,77 +213,67 @@ void SceneRenderer::setLighting(ShaderProgram& p, const View& view) {
   glUniform3fv(p.uniform("uLightColor[0]"), kMaxSpots, col);
 }
 
-std::size_t SceneRenderer::uploadInstances(const std::vector<Instance>& instances) {
-  const std::size_t bytes = instances.size() * sizeof(Instance);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  if (bytes > instanceCapacity_) {
-    instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr,
-                 GL_STREAM_DRAW);
-  }
-  if (bytes > 0)
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
-  return bytes;
-}
-
-void SceneRenderer::drawItems(const View& view, const Frustum& frustum) {
-  // Cull and choose detail, then order: opaque by batch, see-through from far to near.
+void SceneRenderer::cull(const View& view, const Frustum& frustum) {
+  // Drop what is out of sight, choose detail, then order: opaque by batch, see-through from
+  // far to near.
   opaque_.clear();
   seeThrough_.clear();
   for (Item& item : frame_.items) {
     const float distance = std::max((item.centre - view.position).length(), 0.01f);
     const float pixels = item.radius / distance * view.pixelsPerRadian;
-    if (economy_) {
-      if (!frustum.seesSphere(item.centre, item.radius) || pixels < 0.6f) {
-        ++stats_.culled;
-        continue;
-      }
-      if (item.round) item.mesh += pixels > 70 ? 0 : pixels > 18 ? 1 : 2;
+    if (!frustum.seesSphere(item.centre, item.radius) || pixels < 0.6f ||
+        distance - item.radius > fogOut(view)) {
+      ++stats_.culled;
+      continue;
     }
+    if (item.round) item.mesh += pixels > 70 ? 0 : pixels > 18 ? 1 : pixels > 6 ? 2 : 3;
     item.distance = distance;
     (item.seeThrough ? seeThrough_ : opaque_).push_back(&item);
   }
-  auto key = [](const Item* i) { return std::tuple(i->mesh, i->texture, i->tileSize); };
+  // Within a batch, nearest first: what those hide fails the depth test before it is shaded.
+  auto key = [](const Item* i) {
+    return std::tuple(i->mesh, i->texture, i->tileSize, i->distance);
+  };
   std::sort(opaque_.begin(), opaque_.end(),
             [&](const Item* a, const Item* b) { return key(a) < key(b); });
   std::stable_sort(seeThrough_.begin(), seeThrough_.end(),
                    [](const Item* a, const Item* b) { return a->distance > b->distance; });
   stats_.objects += static_cast<int>(opaque_.size() + seeThrough_.size());
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  drawBatch(opaque_, view);
 }
 
-void SceneRenderer::drawSeeThrough(const View& view) {
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  glDepthMask(GL_FALSE);
-  drawBatch(seeThrough_, view);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
+SceneRenderer::Range SceneRenderer::addItems(const std::vector<const Item*>& items) {
+  const Range range{instances_.size(), items.size()};
+  for (const Item* i : items) instances_.push_back(i->instance);
+  return range;
 }
 
-void SceneRenderer::drawBatch(const std::vector<const Item*>& items, const View& view) {
+void SceneRenderer::upload() {
+  // A fresh store each frame: GL need not wait for the last frame's calls to finish with
+  // the old one before taking the new data.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+               instances_.empty() ? nullptr : instances_.data(), GL_STREAM_DRAW);
+}
+
+void SceneRenderer::drawBatch(const std::vector<const Item*>& items, Range range) {
   if (items.empty()) return;
-  std::vector<Instance> instances;
-  instances.reserve(items.size());
-  for (const Item* i : items) instances.push_back(i->instance);
-  uploadInstances(instances);
-  objects_.use();
-  setLighting(objects_, view);
-  objects_.set("uTexture", 0);
-  glActiveTexture(GL_TEXTURE0);
-  // Runs of the same mesh, texture and tiling go in one instanced call.
+  // Runs of the same mesh, texture and tiling go in one instanced call; the plain texture
+  // needs no read.
   std::size_t k = 0;
   while (k < items.size()) {
     std::size_t end = k + 1;
     while (end < items.size() && items[end]->mesh == items[k]->mesh &&
            items[end]->texture == items[k]->texture && items[end]->tileSize == items[k]->tileSize)
       ++end;
+    ShaderProgram& program = items[k]->texture == textures_.plain() ? plainObjects_ : objects_;
+    program.use();
+    program.set("uTexture", 0);
+    program.set("uTileSize", items[k]->tileSize);
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, items[k]->texture);
-    objects_.set("uTileSize", items[k]->tileSize);
     const GpuMesh& mesh = *meshes_[static_cast<std::size_t>(items[k]->mesh)];
-    mesh.drawInstances(instanceBuffer_, k * sizeof(Instance), static_cast<int>(end - k));
+    mesh.drawInstances(instanceBuffer_, (range.first + k) * sizeof(Instance),
+                       static_cast<int>(end - k));
     stats_.triangles += mesh.triangles() * static_cast<int>(end - k);
     ++stats_.drawCalls;
     k = end;
@@ -204,52 +283,60 @@ void SceneRenderer::drawBatch(const std::vector<const Item*>& items, const View&
 void SceneRenderer::drawTerrains(const View& view, const Frustum& frustum) {
   if (frame_.terrains.empty()) return;
   terrain_.use();
-  setLighting(terrain_, view);
   terrain_.set("uMaskTexture", 0);
-  terrain_.set("uGrass", 1);
-  terrain_.set("uNoise", 2);
+  terrain_.set("uDetail", 1);
+  terrain_.set("uRutOffset", kRutOffset);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, textures_.get("grass"));
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, textures_.get("clouds"));
   glActiveTexture(GL_TEXTURE0);
-  for (const DrawnTerrain& t : frame_.terrains) {
+  for (DrawnTerrain& t : frame_.terrains) {
     terrain_.set("uModel", t.model);
     terrain_.set("uColor", t.color);
     terrain_.set("uSize", t.mesh->size());
+    terrain_.set("uRoadHalfWidth", t.collider->roadWidth / 2);
     glBindTexture(GL_TEXTURE_2D, t.mesh->mask());
     const Vec3 cameraLocal = t.model.inverse().transformPoint(view.position);
-    stats_.triangles += t.mesh->draw(frustum, t.model, cameraLocal, economy_);
+    t.chunks = t.mesh->select(frustum, t.model, cameraLocal, fogOut(view));
+    stats_.triangles += t.mesh->draw(t.chunks);
     ++stats_.drawCalls;
   }
 }
 
 void SceneRenderer::drawSky(const View& view) {
   sky_.use();
-  sky_.set("uInverseViewProj", view.viewProjection.inverseProjective());
-  sky_.set("uCameraPos", view.position);
+  const float tanUp = std::tan(view.fieldOfView * kPi / 360.0f);
+  sky_.set("uForward", view.forward);
+  sky_.set("uRight", view.right * (tanUp * view.aspect));
+  sky_.set("uUp", view.up * tanUp);
   const float daylight = std::clamp(luminance(skyTint_) * 1.45f, 0.3f, 1.0f);
-  sky_.set("uZenith", times(skyTint_, {0.78f, 0.86f, 1.0f}));
+  sky_.set("uZenith", times(skyTint_, {0.72f, 0.84f, 1.0f}));
   sky_.set("uHorizon", fogColor_);
   sky_.set("uGround", fogColor_ * 0.85f);
-  sky_.set("uSunDir", sunDirection_);
+  const float c = std::cos(skyRotation_), s = std::sin(skyRotation_);
+  sky_.set("uTurn", Vec2{c, s});
+  const Vec3& d = sunDirection_;
+  sky_.set("uSunTurned", Vec3{c * d.x - s * d.z, d.y, s * d.x + c * d.z});
   sky_.set("uSunColor", sunColor_);
-  sky_.set("uCloudColor", mix({1, 1, 1}, skyTint_, 0.3f) * (0.35f + 0.65f * daylight));
+  const Vec3 cloud = mix({1, 1, 1}, skyTint_, 0.25f) * (0.45f + 0.6f * daylight);
+  sky_.set("uCloudLit", cloud);
+  sky_.set("uCloudShade", times(cloud, {0.76f, 0.78f, 0.84f}) * (1.0f - 0.3f * cloudCover_));
   sky_.set("uCloudCover", cloudCover_);
-  sky_.set("uRotation", skyRotation_);
+  // Cover starts at a thickness of 1 - cover and is whole 0.1 + 0.4 cover further on.
+  sky_.set("uCoverRamp", Vec2{1.0f - cloudCover_, 1.0f / (0.1f + 0.4f * cloudCover_)});
+  sky_.set("uCells", kSkyCellsAcross, kSkyCellsUp);
   sky_.set("uClouds", 0);
-  glBindTexture(GL_TEXTURE_2D, textures_.get("clouds"));
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, textures_.skyClouds());
   glDepthMask(GL_FALSE);
   glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, kSkyCellsAcross * kSkyCellsUp * 6);
   glDepthMask(GL_TRUE);
   ++stats_.drawCalls;
-  stats_.triangles += 1;
+  stats_.triangles += kSkyCellsAcross * kSkyCellsUp * 2;
 }
 
-void SceneRenderer::drawShadows(const View& view) {
-  if (frame_.shadows.empty()) return;
-  std::vector<Instance> blobs;
+SceneRenderer::Range SceneRenderer::addShadows(const View& view) {
+  const Range range{instances_.size(), 0};
   for (const Shadow& s : frame_.shadows) {
     if ((s.centre - view.position).length() > 120) continue;
     Vec3 normal;
@@ -267,36 +354,33 @@ void SceneRenderer::drawShadows(const View& view) {
       b.row[r][3] = (&at.x)[r];
     }
     b.color = {0, 0, 0, 0.55f};
-    b.extra[0] = s.halfSize.x;
-    b.extra[1] = s.halfSize.y;
-    blobs.push_back(b);
+    instances_.push_back(b);
   }
-  if (blobs.empty()) return;
-  uploadInstances(blobs);
+  return {range.first, instances_.size() - range.first};
+}
+
+void SceneRenderer::drawShadows(Range range, const View& view) {
+  if (range.count == 0) return;
   shadows_.use();
   shadows_.set("uViewProj", view.viewProjection);
   shadows_.set("uSoftness", 0.6f);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  glDepthMask(GL_FALSE);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-2, -2);
   const GpuMesh& quad = *meshes_[kQuad * kDetail];
-  quad.drawInstances(instanceBuffer_, 0, static_cast<int>(blobs.size()));
+  quad.drawInstances(instanceBuffer_, range.first * sizeof(Instance),
+                     static_cast<int>(range.count));
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  stats_.triangles += quad.triangles() * static_cast<int>(blobs.size());
+  stats_.triangles += quad.triangles() * static_cast<int>(range.count);
   ++stats_.drawCalls;
 }
 
-void SceneRenderer::drawParticles(const View& view) {
-  std::vector<Instance> quads;
+SceneRenderer::Range SceneRenderer::addParticles(const View& view) {
+  const Range range{instances_.size(), 0};
   for (const Emission& e : frame_.emissions) {
     const ParticleEmitter& p = *e.emitter;
     const double age = std::max(0.0, p.age());
     const Vec3 fall = e.pose.rotation.inverse() * Vec3{0, -p.gravity, 0};
-    for (int k = 0; k < p.count && quads.size() < kMaxParticles; ++k) {
+    for (int k = 0; k < p.count && instances_.size() - range.first < kMaxParticles; ++k) {
       const double phase = p.burst ? 0.0 : p.lifetime * static_cast<double>(k) / p.count;
       const double t = age + phase;
       const auto life = static_cast<long long>(std::floor(t / p.lifetime));
@@ -320,25 +404,24 @@ void SceneRenderer::drawParticles(const View& view) {
       std::copy(row1, row1 + 4, q.row[1]);
       q.color = {lerp(p.color.r, p.endColor.r, u), lerp(p.color.g, p.endColor.g, u),
                  lerp(p.color.b, p.endColor.b, u), lerp(p.color.a, p.endColor.a, u)};
-      quads.push_back(q);
+      instances_.push_back(q);
     }
   }
-  if (quads.empty()) return;
-  uploadInstances(quads);
-  glEnable(GL_BLEND);
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-  glDepthMask(GL_FALSE);
+  return {range.first, instances_.size() - range.first};
+}
+
+void SceneRenderer::drawParticles(Range range, const View& view) {
+  if (range.count == 0) return;
   particles_.use();
   particles_.set("uViewProj", view.viewProjection);
   particles_.set("uCameraPos", view.position);
   particles_.set("uCameraUp", view.up);
   particles_.set("uFogColor", fogColor_);
-  particles_.set("uFogDistance", fogDistance_ > 0 ? fogDistance_ : view.viewDistance * 0.55f);
+  particles_.set("uFogDistance", fogReach(view));
   const GpuMesh& quad = *meshes_[kQuad * kDetail];
-  quad.drawInstances(instanceBuffer_, 0, static_cast<int>(quads.size()));
-  glDepthMask(GL_TRUE);
-  glDisable(GL_BLEND);
-  stats_.particles = static_cast<int>(quads.size());
+  quad.drawInstances(instanceBuffer_, range.first * sizeof(Instance),
+                     static_cast<int>(range.count));
+  stats_.particles = static_cast<int>(range.count);
   stats_.triangles += quad.triangles() * stats_.particles;
   ++stats_.drawCalls;
 }

@@ -26,6 +26,7 @@ class ShaderProgram {
   // Setters of the program in use.
   void set(const char* name, float v) { glUniform1f(uniform(name), v); }
   void set(const char* name, int v) { glUniform1i(uniform(name), v); }
+  void set(const char* name, int x, int y) { glUniform2i(uniform(name), x, y); }
   void set(const char* name, const Vec2& v) { glUniform2f(uniform(name), v.x, v.y); }
   void set(const char* name, const Vec3& v) { glUniform3f(uniform(name), v.x, v.y, v.z); }
   void set(const char* name, const Color& c) { glUniform4f(uniform(name), c.r, c.g, c.b, c.a); }

@@ -5,8 +5,10 @@
 namespace mh::frontend::shaders {
 namespace {
 
-// What every lit surface shares: the sun, the sky's light from above and the ground's from
-// below, up to eight spot and point lights, and fog towards the horizon's colour.
+// What every lit surface shares, worked out at its vertices (a software rasteriser pays for
+// every pixel, so the pixels only blend what the corners found): the sun, the sky's light
+// from above and the ground's from below, up to eight spot and point lights, and fog towards
+// the horizon's colour.
 #define MH_LIGHTING                                                                           \
   "uniform vec3 uSunDir;\n" /* the way sunlight travels, unit */                              \
   "uniform vec3 uSunColor;\n"                                                                 \
@@ -19,13 +21,9 @@ namespace {
   "uniform vec4 uLightPos[8];\n" /* xyz position, w range */                                  \
   "uniform vec4 uLightDir[8];\n" /* xyz direction, w cosine of the half cone (-2: point) */   \
   "uniform vec3 uLightColor[8];\n"                                                            \
-  "vec3 shade(vec3 albedo, vec3 n, vec3 world, float shine) {\n"                              \
-  "  vec3 toEye = normalize(uCameraPos - world);\n"                                           \
-  "  float sun = max(dot(n, -uSunDir), 0.0);\n"                                               \
-  "  vec3 ambient = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);\n"                         \
-  "  vec3 light = ambient + uSunColor * sun;\n"                                               \
-  "  vec3 h = normalize(toEye - uSunDir);\n"                                                  \
-  "  vec3 spec = uSunColor * shine * pow(max(dot(n, h), 0.0), 48.0) * step(0.0, sun);\n"      \
+  "vec3 diffuseLight(vec3 n, vec3 world) {\n"                                                 \
+  "  vec3 light = mix(uGroundLight, uSkyLight, n.y * 0.5 + 0.5);\n"                           \
+  "  light += uSunColor * max(dot(n, -uSunDir), 0.0);\n"                                      \
   "  for (int k = 0; k < 8; ++k) {\n"                                                         \
   "    if (k >= uLightCount) break;\n"                                                        \
   "    vec3 d = uLightPos[k].xyz - world;\n"                                                  \
@@ -33,21 +31,27 @@ namespace {
   "    vec3 l = d / max(dist, 0.001);\n"                                                      \
   "    float fade = clamp(1.0 - dist / uLightPos[k].w, 0.0, 1.0);\n"                          \
   "    float cone = uLightDir[k].w < -1.5 ? 1.0 :\n"                                          \
-  "        smoothstep(uLightDir[k].w, mix(uLightDir[k].w, 1.0, 0.35), dot(-l, "               \
-  "uLightDir[k].xyz));\n"                                                                     \
+  "        smoothstep(uLightDir[k].w, mix(uLightDir[k].w, 1.0, 0.35),\n"                      \
+  "                   dot(-l, uLightDir[k].xyz));\n"                                          \
   "    light += uLightColor[k] * fade * fade * cone * (0.25 + 0.75 * max(dot(n, l), 0.0));\n" \
   "  }\n"                                                                                     \
-  "  return albedo * light + spec;\n"                                                         \
+  "  return light;\n"                                                                         \
   "}\n"                                                                                       \
-  "vec3 fog(vec3 colour, vec3 world) {\n"                                                     \
+  "vec3 sunGlint(vec3 n, vec3 world, float shine) {\n"                                        \
+  "  vec3 h = normalize(normalize(uCameraPos - world) - uSunDir);\n"                          \
+  "  float s = max(dot(n, h), 0.0);\n"                                                        \
+  "  float s4 = s * s * s * s;\n"                                                             \
+  "  return uSunColor * shine * s4 * s4 * s4 * step(0.0, dot(n, -uSunDir));\n"                \
+  "}\n"                                                                                       \
+  "float fogAmount(vec3 world) {\n"                                                           \
   "  float d = length(world - uCameraPos) / uFogDistance;\n"                                  \
-  "  return mix(colour, uFogColor, 1.0 - exp(-3.0 * d * d));\n"                               \
+  "  return 1.0 - exp(-3.0 * d * d);\n"                                                       \
   "}\n"
 
 }  // namespace
 
 const char* objectVertex() noexcept {
-  return R"(#version 330 core
+  static const std::string source = std::string(R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iRow0;
@@ -56,120 +60,160 @@ layout(location = 4) in vec4 iRow2;
 layout(location = 5) in vec4 iColor;
 layout(location = 6) in vec4 iExtra;
 uniform mat4 uViewProj;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec3 vLocal;
-out vec3 vLocalNormal;
-out vec4 vColor;
-out vec4 vExtra;
-void main() {
-  vec4 p = vec4(aPos, 1.0);
-  vWorld = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
-  // The squared scale along each object axis: the lengths of the matrix's columns.
-  vec3 s2 = max(iRow0.xyz * iRow0.xyz + iRow1.xyz * iRow1.xyz + iRow2.xyz * iRow2.xyz, vec3(1e-10));
-  vec3 n = aNormal / s2;
-  vNormal = vec3(dot(iRow0.xyz, n), dot(iRow1.xyz, n), dot(iRow2.xyz, n));
-  vLocal = aPos * sqrt(s2);
-  vLocalNormal = aNormal;
-  vColor = iColor;
-  vExtra = iExtra;
-  gl_Position = uViewProj * vec4(vWorld, 1.0);
-}
-)";
-}
-
-const char* objectFragment() noexcept {
-  static const std::string source = std::string(R"(#version 330 core
-precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vLocal;
-in vec3 vLocalNormal;
-in vec4 vColor;
-in vec4 vExtra;
-uniform sampler2D uTexture;
 uniform float uTileSize;
-out vec4 outColor;
+out vec2 vUv;     // texture coordinates
+out vec3 vMul;    // what the texture is multiplied by: the lit colour, less the fog
+out vec4 vAdd;    // rgb: added after, the sun's glint and the fog; a: opacity
+out vec4 vPlain;  // the whole colour when the texture is the plain one
 )") + MH_LIGHTING + R"(
 void main() {
+  vec4 p = vec4(aPos, 1.0);
+  vec3 world = vec3(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p));
+  // The squared scale along each object axis: the lengths of the matrix's columns.
+  vec3 s2 = max(iRow0.xyz * iRow0.xyz + iRow1.xyz * iRow1.xyz + iRow2.xyz * iRow2.xyz, vec3(1e-10));
+  vec3 m = aNormal / s2;
+  vec3 n = normalize(vec3(dot(iRow0.xyz, m), dot(iRow1.xyz, m), dot(iRow2.xyz, m)));
   // The texture lies on the face, in metres of the object's own axes, so it keeps its size
   // on any scale and moves with the object.
-  vec3 a = abs(vLocalNormal);
-  vec2 uv = a.y >= a.x && a.y >= a.z ? vLocal.xz : (a.x >= a.z ? vLocal.zy : vLocal.xy);
-  vec3 albedo = vColor.rgb * 2.0 * texture(uTexture, uv / uTileSize + vExtra.xy).rgb;
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-  vec3 lit = vExtra.z > 0.5 ? albedo : shade(albedo, n, vWorld, vExtra.w);
-  outColor = vec4(fog(lit, vWorld), vColor.a);
+  vec3 local = aPos * sqrt(s2);
+  vec3 a = abs(aNormal);
+  vec2 uv = a.y >= a.x && a.y >= a.z ? local.xz : (a.x >= a.z ? local.zy : local.xy);
+  vUv = uv / uTileSize + iExtra.xy;
+  bool unlit = iExtra.z > 0.5;
+  float fog = fogAmount(world);
+  vec3 light = unlit ? vec3(1.0) : diffuseLight(n, world);
+  vec3 glint = unlit ? vec3(0.0) : sunGlint(n, world, iExtra.w);
+  // The colour shows at twice the texture, which averages a half.
+  vMul = iColor.rgb * 2.0 * light * (1.0 - fog);
+  vAdd = vec4(glint * (1.0 - fog) + uFogColor * fog, iColor.a);
+  vPlain = vec4(vMul * 0.5 + vAdd.rgb, iColor.a);
+  gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
   return source.c_str();
 }
 
-const char* terrainVertex() noexcept {
+const char* objectFragment() noexcept {
   return R"(#version 330 core
+precision highp float;
+in vec2 vUv;
+in vec3 vMul;
+in vec4 vAdd;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() {
+  outColor = vec4(vMul * texture(uTexture, vUv).rgb + vAdd.rgb, vAdd.a);
+}
+)";
+}
+
+const char* plainObjectFragment() noexcept {
+  return R"(#version 330 core
+precision highp float;
+in vec4 vPlain;
+out vec4 outColor;
+void main() {
+  outColor = vPlain;
+}
+)";
+}
+
+const char* terrainVertex() noexcept {
+  static const std::string source = std::string(R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform vec2 uSize;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vMask;
-void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = mat3(uModel) * aNormal;
-  vMask = aPos.xz / uSize + 0.5;
-  gl_Position = uViewProj * w;
-}
-)";
-}
-
-const char* terrainFragment() noexcept {
-  static const std::string source = std::string(R"(#version 330 core
-precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vMask;
-uniform vec4 uColor;
-uniform sampler2D uMaskTexture;
-uniform sampler2D uGrass;
-uniform sampler2D uNoise;
-out vec4 outColor;
+out vec4 vCoords;  // xy: the mask's coordinates; zw: the detail texture's
+out vec4 vLight;   // rgb: the light on the ground, less the fog; a: how steep the bank is
+out float vFog;    // how much of the colour is fog, 0..1
 )") + MH_LIGHTING + R"(
 void main() {
-  vec3 n = normalize(vNormal);
-  vec2 xz = vWorld.xz;
-  // Three reads a pixel (what llvmpipe pays for): broad patches, fine detail, the mask.
-  float patches = texture(uNoise, xz / 90.0).r;
-  float detail = texture(uGrass, xz / 3.0).r;
-  vec4 mask = texture(uMaskTexture, vMask);
-  vec3 grass = uColor.rgb * (0.55 + 0.9 * detail) * (0.75 + 0.55 * patches);
-  grass = mix(grass, grass * vec3(1.15, 1.05, 0.7), smoothstep(0.55, 0.75, patches));
-  vec3 dirt = vec3(0.50, 0.40, 0.28) * (0.7 + 0.6 * detail);
-  vec3 gravel = vec3(0.52, 0.49, 0.44) * (0.6 + 0.8 * detail);
-  // Ragged edges: the detail moves where grass gives way to dirt.
-  float ragged = (detail - 0.5) * 0.8;
-  float road = smoothstep(0.25, 0.75, mask.r + ragged * mask.r * (1.0 - mask.r) * 4.0);
-  float pad = smoothstep(0.3, 0.9, mask.g + ragged * 0.5) * 0.7;
-  vec3 albedo = mix(grass, gravel, pad);
-  albedo = mix(albedo, dirt, road);
-  // Steep banks show bare earth.
-  albedo = mix(albedo, vec3(0.42, 0.36, 0.3) * (0.6 + 0.8 * detail), smoothstep(0.8, 0.6, n.y));
-  outColor = vec4(fog(shade(albedo, n, vWorld, 0.03), vWorld), 1.0);
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vec3 n = normalize(mat3(uModel) * aNormal);
+  vFog = fogAmount(w.xyz);
+  vLight = vec4(diffuseLight(n, w.xyz) * (1.0 - vFog), smoothstep(0.8, 0.6, n.y));
+  vCoords = vec4(aPos.xz / uSize + 0.5, w.xz / 3.0);
+  gl_Position = uViewProj * w;
 }
 )";
   return source.c_str();
 }
 
+const char* terrainFragment() noexcept {
+  return R"(#version 330 core
+precision highp float;
+in vec4 vCoords;
+in vec4 vLight;
+in float vFog;
+uniform vec4 uColor;
+uniform vec3 uFogColor;
+uniform float uRoadHalfWidth;  // m
+uniform float uRutOffset;      // m from the road's centre line to each wheel track
+uniform sampler2D uMaskTexture;
+uniform sampler2D uDetail;
+out vec4 outColor;
+void main() {
+  // Two reads a pixel: the mask (r: the distance to the road's centre line over 16 m, g: a
+  // pad, b: the grass's brightness, a: how dry it is) and the fine detail. Ramps are linear
+  // where a smooth step would not show.
+  vec4 mask = texture(uMaskTexture, vCoords.xy);
+  float detail = texture(uDetail, vCoords.zw).r;
+  vec3 grass = uColor.rgb * (0.6 + 0.8 * detail) * (0.55 + 0.9 * mask.b);
+  grass *= mix(vec3(1.0), vec3(1.2, 1.08, 0.62), mask.a);
+  // The road: packed dirt with two darker wheel tracks and a grassy crown between them, its
+  // edge ragged where the grass gives way.
+  float across = mask.r * 16.0;
+  float road = clamp((uRoadHalfWidth + 0.5 - across - (detail - 0.5) * 1.4) * 0.85, 0.0, 1.0);
+  float rut = clamp(1.6 - 3.0 * abs(across - uRutOffset), 0.0, 1.0);
+  vec3 dirt = vec3(0.52, 0.42, 0.3) * (0.78 + 0.44 * detail) * (1.0 - 0.3 * rut);
+  dirt = mix(dirt, grass, clamp(1.0 - 2.5 * across, 0.0, 1.0) * detail * 0.6);
+  // A pad: levelled ground, its grass worn short and dry, bare in places.
+  float pad = clamp(mask.g * 1.6 - 0.5 + (detail - 0.5) * 0.8, 0.0, 1.0) * 0.6;
+  vec3 worn = mix(grass * vec3(1.15, 1.0, 0.7), dirt, detail * 0.5);
+  vec3 albedo = mix(mix(grass, worn, pad), dirt, road);
+  // Steep banks show bare earth.
+  albedo = mix(albedo, vec3(0.44, 0.37, 0.3) * (0.6 + 0.8 * detail), vLight.a);
+  outColor = vec4(albedo * vLight.rgb + uFogColor * vFog, 1.0);
+}
+)";
+}
+
 const char* skyVertex() noexcept {
   return R"(#version 330 core
-out vec2 vNdc;
+uniform vec3 uForward;  // the camera's axes, the side ones scaled to the view's edges
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec2 uTurn;      // cosine and sine of the sky's rotation
+uniform ivec2 uCells;    // the grid's cells across and up the screen
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uSunColor;
+uniform vec3 uSunTurned;  // the way sunlight travels, turned as the ways are
+out vec3 vDir;     // the way the point looks, turned with the sky about the vertical
+out vec3 vSky;     // the sky's colour there without clouds or the sun's disc
+out vec3 vGlow;    // the sun's light on the clouds
+out vec3 vClouds;  // xy: the cloud texture's coordinates; z: how much cloud shows, 0..1
 void main() {
-  // One triangle that covers the screen, at the far plane.
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  // A grid of cells over the screen at the far plane, two triangles each: what varies
+  // smoothly across the sky is worked out at its corners, so a pixel does little.
+  int cell = gl_VertexID / 6, corner = gl_VertexID - cell * 6;
+  ivec2 at = ivec2(cell % uCells.x, cell / uCells.x);
+  at += ivec2(corner == 1 || corner == 2 || corner == 4 ? 1 : 0, corner >= 2 && corner != 3 ? 1 : 0);
+  vec2 p = vec2(at) / vec2(uCells) * 2.0 - 1.0;
+  vec3 d = uForward + uRight * p.x + uUp * p.y;
+  vDir = vec3(uTurn.x * d.x - uTurn.y * d.z, d.y, uTurn.y * d.x + uTurn.x * d.z);
+  vec3 dir = normalize(vDir);
+  float up = dir.y;
+  float toSun = max(dot(dir, -uSunTurned), 0.0);
+  float s2 = toSun * toSun, s4 = s2 * s2, s16 = s4 * s4 * s4 * s4;
+  vSky = up < 0.0 ? mix(uHorizon, uGround, smoothstep(0.0, -0.15, up))
+                  : mix(uHorizon, uZenith, sqrt(up)) + uSunColor * (s16 * 0.25 + s4 * 0.06);
+  vGlow = uSunColor * 0.2 * s4;
+  // Clouds on a dome: the texture seen across a plane high above, gone at the horizon.
+  vClouds = vec3(dir.xz * (0.16 / (max(up, 0.0) + 0.12)), smoothstep(0.0, 0.2, up));
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -178,39 +222,49 @@ void main() {
 const char* skyFragment() noexcept {
   return R"(#version 330 core
 precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProj;
-uniform vec3 uCameraPos;
-uniform vec3 uZenith;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform vec3 uSunDir;
+in vec3 vDir;
+in vec3 vSky;
+in vec3 vGlow;
+in vec3 vClouds;
 uniform vec3 uSunColor;
-uniform vec3 uCloudColor;
+uniform vec3 uSunTurned;
+uniform vec3 uCloudLit;    // the clouds' sunny tops
+uniform vec3 uCloudShade;  // their thick grey undersides
+uniform vec2 uCoverRamp;   // the cloud thickness where cover starts, and 1 over its ramp
 uniform float uCloudCover;
-uniform float uRotation;
 uniform sampler2D uClouds;
 out vec4 outColor;
 void main() {
-  vec4 far = uInverseViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-  float up = dir.y;
-  vec3 sky = mix(uHorizon, uZenith, pow(clamp(up, 0.0, 1.0), 0.55));
-  float toSun = max(dot(dir, -uSunDir), 0.0);
-  sky += uSunColor * (pow(toSun, 900.0) * 4.0 + pow(toSun, 12.0) * 0.18);
-  if (up > 0.0) {
-    // Clouds on a dome: the texture seen across a plane high above, turned by the sky.
-    float c = cos(uRotation), s = sin(uRotation);
-    vec2 uv = dir.xz / (up + 0.12);
-    uv = vec2(c * uv.x - s * uv.y, s * uv.x + c * uv.y);
-    float n = texture(uClouds, uv * 0.18).r * 0.65 + texture(uClouds, uv * 0.47 + 0.3).r * 0.35;
-    float cover = smoothstep(1.0 - uCloudCover, 1.05 - uCloudCover * 0.6, n) * smoothstep(0.0, 0.25, up);
-    vec3 cloud = uCloudColor * (0.85 + 0.3 * n) + uSunColor * 0.15 * pow(toSun, 4.0);
-    sky = mix(sky, cloud, cover);
-  } else {
-    sky = mix(uHorizon, uGround, smoothstep(0.0, -0.15, up));
-  }
-  outColor = vec4(sky, 1.0);
+  // The sun's disc is too small for the grid: it is found at each pixel.
+  float toSun = dot(normalize(vDir), -uSunTurned);
+  vec3 sky = vSky + uSunColor * (clamp((toSun - 0.9993) * 2500.0, 0.0, 1.0) * 3.0);
+  // The texture's red is the cloud's thickness, its green the same a little way off: the
+  // difference lights one flank of each billow and shades the other, and the thick cores are
+  // greyer.
+  vec4 c = texture(uClouds, vClouds.xy);
+  float cover = clamp((c.r - uCoverRamp.x) * uCoverRamp.y, 0.0, 1.0) * vClouds.z;
+  float core = clamp((c.r + uCloudCover * 0.25 - 0.75) * 4.0, 0.0, 1.0);
+  vec3 cloud = mix(uCloudLit, uCloudShade, core) * (1.0 + (c.r - c.g) * 1.5) + vGlow;
+  outColor = vec4(mix(sky, cloud, cover), 1.0);
+}
+)";
+}
+
+const char* shadowVertex() noexcept {
+  return R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec4 iRow0;
+layout(location = 3) in vec4 iRow1;
+layout(location = 4) in vec4 iRow2;
+layout(location = 5) in vec4 iColor;
+uniform mat4 uViewProj;
+out vec2 vQuad;  // -1..1 across the blob
+out float vAlpha;
+void main() {
+  vec4 p = vec4(aPos, 1.0);
+  vQuad = aPos.xy * 2.0;
+  vAlpha = iColor.a;
+  gl_Position = uViewProj * vec4(dot(iRow0, p), dot(iRow1, p), dot(iRow2, p), 1.0);
 }
 )";
 }
@@ -218,20 +272,13 @@ void main() {
 const char* shadowFragment() noexcept {
   return R"(#version 330 core
 precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec3 vLocal;
-in vec3 vLocalNormal;
-in vec4 vColor;
-in vec4 vExtra;
+in vec2 vQuad;
+in float vAlpha;
 uniform float uSoftness;
 out vec4 outColor;
 void main() {
-  // vLocal spans the quad in metres; vExtra.xy is its half size.
-  vec2 q = vLocal.xy / max(vExtra.xy, vec2(0.01));
-  float r = length(q);
-  float a = vColor.a * (1.0 - smoothstep(1.0 - uSoftness, 1.0, r));
-  outColor = vec4(0.0, 0.0, 0.0, a);
+  float r = length(vQuad);
+  outColor = vec4(0.0, 0.0, 0.0, vAlpha * (1.0 - smoothstep(1.0 - uSoftness, 1.0, r)));
 }
 )";
 }
@@ -245,9 +292,10 @@ layout(location = 5) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform vec3 uCameraPos;
 uniform vec3 uCameraUp;
+uniform vec3 uFogColor;
+uniform float uFogDistance;
 out vec4 vColor;
 out vec2 vQuad;
-out vec3 vWorld;
 void main() {
   // iRow0: centre (xyz) and size; iRow1: the streak it is drawn along (m), or none.
   vec3 centre = iRow0.xyz;
@@ -256,9 +304,9 @@ void main() {
   vec3 along = length(streak) > 1e-4 ? streak : uCameraUp * iRow0.w;
   vec3 side = normalize(cross(along, toEye)) * iRow0.w;
   vec3 world = centre + side * aPos.x + along * aPos.y;
-  vColor = iColor;
+  float d = length(centre - uCameraPos) / uFogDistance;
+  vColor = vec4(mix(iColor.rgb, uFogColor, 1.0 - exp(-3.0 * d * d)), iColor.a);
   vQuad = aPos.xy * 2.0;
-  vWorld = world;
   gl_Position = uViewProj * vec4(world, 1.0);
 }
 )";
@@ -269,17 +317,9 @@ const char* particleFragment() noexcept {
 precision highp float;
 in vec4 vColor;
 in vec2 vQuad;
-in vec3 vWorld;
-uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
-uniform float uFogDistance;
 out vec4 outColor;
 void main() {
-  float r = length(vQuad);
-  float a = vColor.a * (1.0 - smoothstep(0.5, 1.0, r));
-  if (a < 0.01) discard;
-  float d = length(vWorld - uCameraPos) / uFogDistance;
-  outColor = vec4(mix(vColor.rgb, uFogColor, 1.0 - exp(-3.0 * d * d)), a);
+  outColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.5, 1.0, length(vQuad))));
 }
 )";
 }

@@ -1,11 +1,16 @@
 #pragma once
-// The GLSL sources of the renderer's programs (GLSL 3.30 core, within GLSL ES 3.00).
+// The GLSL sources of the renderer's programs (GLSL 3.30 core, within GLSL ES 3.00). The
+// lighting and the fog are worked out at the vertices; the pixels only blend what the
+// corners found, with as few texture reads as the look allows.
 
 namespace mh::frontend::shaders {
 
 /// Objects: instanced primitive meshes, lit by the sun, the sky and the nearby lights, fogged.
 const char* objectVertex() noexcept;
+/// Their pixels: the texture times the lit colour, plus the glint and the fog.
 const char* objectFragment() noexcept;
+/// Their pixels when the texture is the plain one: the colour as the corners found it.
+const char* plainObjectFragment() noexcept;
 /// The terrain: grass and the collider's road and pads from the mask, lit and fogged alike.
 const char* terrainVertex() noexcept;
 const char* terrainFragment() noexcept;
@@ -13,6 +18,7 @@ const char* terrainFragment() noexcept;
 const char* skyVertex() noexcept;
 const char* skyFragment() noexcept;
 /// Blob shadows: soft dark ellipses on the ground under vehicles and characters.
+const char* shadowVertex() noexcept;
 const char* shadowFragment() noexcept;
 /// Particles: camera-facing quads, stretched along their motion.
 const char* particleVertex() noexcept;

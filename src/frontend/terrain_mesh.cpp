@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "engine/physics/terrain_collider.h"
 #include "frontend/mesh_data.h"
@@ -10,7 +11,34 @@
 namespace mh::frontend {
 namespace {
 
-constexpr int kMaskSize = 512;  // mask texels a side
+constexpr int kMaskSize = 512;    // mask texels a side
+constexpr float kRoadReach = 16;  // m from a road's centre line that the mask tells apart
+
+float texelCentre(int i, float texel, float size) noexcept {
+  return -size / 2 + (static_cast<float>(i) + 0.5f) * texel;
+}
+
+std::uint8_t unit(float v) noexcept {
+  return static_cast<std::uint8_t>(std::lround(255 * std::clamp(v, 0.0f, 1.0f)));
+}
+
+// Smooth value noise in [0, 1), one lattice cell per unit.
+float patchNoise(float x, float z, int seed) noexcept {
+  auto lattice = [seed](int i, int j) {
+    std::uint32_t h = static_cast<std::uint32_t>(i) * 374761393u +
+                      static_cast<std::uint32_t>(j) * 668265263u +
+                      static_cast<std::uint32_t>(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return static_cast<float>((h ^ (h >> 16)) & 0xffffu) / 65536.0f;
+  };
+  const float fx = std::floor(x), fz = std::floor(z);
+  const int i = static_cast<int>(fx), j = static_cast<int>(fz);
+  float u = x - fx, v = z - fz;
+  u = u * u * (3 - 2 * u);
+  v = v * v * (3 - 2 * v);
+  const float top = lerp(lattice(i, j), lattice(i + 1, j), u);
+  return lerp(top, lerp(lattice(i, j + 1), lattice(i + 1, j + 1), u), v);
+}
 
 float segmentDistance(float px, float pz, const Vec2& a, const Vec2& b) noexcept {
   const float dx = b.x - a.x, dz = b.y - a.y;
@@ -41,8 +69,8 @@ TerrainMesh::TerrainMesh(const TerrainCollider& terrain) : size_(terrain.size) {
 
 TerrainMesh::~TerrainMesh() {
   for (Chunk& c : chunks_) {
-    glDeleteBuffers(1, &c.indices);
-    glDeleteBuffers(1, &c.vertices);
+    glDeleteBuffers(1, &c.indexBuffer);
+    glDeleteBuffers(1, &c.vertexBuffer);
     glDeleteVertexArrays(1, &c.vao);
   }
   glDeleteTextures(1, &mask_);
@@ -104,10 +132,11 @@ void TerrainMesh::buildChunk(const TerrainCollider& terrain, int i0, int j0, int
         vertices.push_back({vertices[a].position - Vec3{0, skirt, 0}, vertices[a].normal});
         vertices.push_back({vertices[b].position - Vec3{0, skirt, 0}, vertices[b].normal});
         const std::uint32_t db = da + 1;
+        // Facing out of the chunk: a gap to a coarser neighbour is seen from its side.
         if (flip)
-          indices.insert(indices.end(), {a, b, da, b, db, da});
-        else
           indices.insert(indices.end(), {a, da, b, b, da, db});
+        else
+          indices.insert(indices.end(), {a, b, da, b, db, da});
       }
     };
     edge(xs, true, 0, false);
@@ -119,8 +148,8 @@ void TerrainMesh::buildChunk(const TerrainCollider& terrain, int i0, int j0, int
   c.low.y -= skirt;
   glGenVertexArrays(1, &c.vao);
   glBindVertexArray(c.vao);
-  glGenBuffers(1, &c.vertices);
-  glBindBuffer(GL_ARRAY_BUFFER, c.vertices);
+  glGenBuffers(1, &c.vertexBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, c.vertexBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
                vertices.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
@@ -128,20 +157,22 @@ void TerrainMesh::buildChunk(const TerrainCollider& terrain, int i0, int j0, int
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-  glGenBuffers(1, &c.indices);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.indices);
+  glGenBuffers(1, &c.indexBuffer);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
                GL_STATIC_DRAW);
   glBindVertexArray(0);
-  chunks_.push_back(c);
+  c.vertices = std::move(vertices);
+  c.indices = std::move(indices);
+  chunks_.push_back(std::move(c));
 }
 
 void TerrainMesh::buildMask(const TerrainCollider& terrain) {
-  // Distances to the flat ground, worked out near each road segment and pad only.
+  // Distances to the road's centre line and to the pads, worked out near each only.
   std::vector<float> road(kMaskSize * kMaskSize, 1e9f), pad(kMaskSize * kMaskSize, 1e9f);
   const float texelX = terrain.size.x / kMaskSize, texelZ = terrain.size.y / kMaskSize;
-  const float reach = terrain.flatBlend + terrain.roadWidth;
+  const float reach = kRoadReach + 2;
   auto visit = [&](float x0, float z0, float x1, float z1, auto&& distance,
                    std::vector<float>& into) {
     const int ia = std::max(0, static_cast<int>((x0 + terrain.size.x / 2) / texelX));
@@ -152,10 +183,9 @@ void TerrainMesh::buildMask(const TerrainCollider& terrain) {
         std::min(kMaskSize - 1, static_cast<int>((z1 + terrain.size.y / 2) / texelZ) + 1);
     for (int j = ja; j <= jb; ++j)
       for (int i = ia; i <= ib; ++i) {
-        const float x = -terrain.size.x / 2 + (static_cast<float>(i) + 0.5f) * texelX;
-        const float z = -terrain.size.y / 2 + (static_cast<float>(j) + 0.5f) * texelZ;
         float& d = into[static_cast<std::size_t>(j * kMaskSize + i)];
-        d = std::min(d, distance(x, z));
+        d = std::min(d, distance(texelCentre(i, texelX, terrain.size.x),
+                                 texelCentre(j, texelZ, terrain.size.y)));
       }
   };
   for (std::size_t k = 0; k + 1 < terrain.road.size() || (k == 0 && terrain.road.size() == 1);
@@ -163,8 +193,7 @@ void TerrainMesh::buildMask(const TerrainCollider& terrain) {
     const Vec2 a = terrain.road[k], b = terrain.road[std::min(k + 1, terrain.road.size() - 1)];
     visit(
         std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::max(a.x, b.x) + reach,
-        std::max(a.y, b.y) + reach,
-        [&](float x, float z) { return segmentDistance(x, z, a, b) - terrain.roadWidth / 2; },
+        std::max(a.y, b.y) + reach, [&](float x, float z) { return segmentDistance(x, z, a, b); },
         road);
   }
   for (const Vec3& p : terrain.pads)
@@ -172,14 +201,22 @@ void TerrainMesh::buildMask(const TerrainCollider& terrain) {
         p.x - p.z - 4, p.y - p.z - 4, p.x + p.z + 4, p.y + p.z + 4,
         [&](float x, float z) { return std::hypot(x - p.x, z - p.y) - p.z; }, pad);
   std::vector<std::uint8_t> texels(static_cast<std::size_t>(kMaskSize * kMaskSize * 4), 0);
-  for (std::size_t t = 0; t < road.size(); ++t) {
-    // Full inside, fading over a metre and a half at the edge.
-    texels[t * 4] =
-        static_cast<std::uint8_t>(std::lround(255 * std::clamp(0.5f - road[t] / 1.5f, 0.0f, 1.0f)));
-    texels[t * 4 + 1] =
-        static_cast<std::uint8_t>(std::lround(255 * std::clamp(0.5f - pad[t] / 3.0f, 0.0f, 1.0f)));
-    texels[t * 4 + 3] = 255;
-  }
+  for (int j = 0; j < kMaskSize; ++j)
+    for (int i = 0; i < kMaskSize; ++i) {
+      const auto t = static_cast<std::size_t>(j * kMaskSize + i);
+      const float x = texelCentre(i, texelX, terrain.size.x);
+      const float z = texelCentre(j, texelZ, terrain.size.y);
+      // A distance, not a blend, so that the shader draws the road's edge and its wheel
+      // tracks sharper than a texel.
+      texels[t * 4] = unit(road[t] / kRoadReach);
+      // A pad: full inside, fading over three metres at its edge.
+      texels[t * 4 + 1] = unit(0.5f - pad[t] / 3.0f);
+      // Patches of the grass, broad and smaller: its brightness, and where it has dried.
+      const float broad =
+          patchNoise(x / 90, z / 90, 7) * 0.7f + patchNoise(x / 30, z / 30, 8) * 0.3f;
+      texels[t * 4 + 2] = unit(broad * (1 - 0.2f * patchNoise(x / 18, z / 18, 9)));
+      texels[t * 4 + 3] = unit((broad - 0.55f) / 0.25f);
+    }
   glGenTextures(1, &mask_);
   glBindTexture(GL_TEXTURE_2D, mask_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kMaskSize, kMaskSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -187,39 +224,65 @@ void TerrainMesh::buildMask(const TerrainCollider& terrain) {
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 
-int TerrainMesh::draw(const Frustum& frustum, const Mat4& model, const Vec3& cameraLocal,
-                      bool detailLevels) const {
-  int triangles = 0;
-  for (const Chunk& c : chunks_) {
-    int level = 0;
-    if (detailLevels) {
-      // The chunk's world bounds: its corners through the terrain's pose.
-      Vec3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
-      for (int k = 0; k < 8; ++k) {
-        const Vec3 p = model.transformPoint(
-            {k & 1 ? c.high.x : c.low.x, k & 2 ? c.high.y : c.low.y, k & 4 ? c.high.z : c.low.z});
-        low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
-        high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
-      }
-      if (!frustum.seesBox(low, high)) continue;
-      const Vec3 nearest{std::clamp(cameraLocal.x, c.low.x, c.high.x),
-                         std::clamp(cameraLocal.y, c.low.y, c.high.y),
-                         std::clamp(cameraLocal.z, c.low.z, c.high.z)};
-      const float d = (nearest - cameraLocal).length() / chunkSpan_;
-      level = d < 0.9f ? 0 : d < 2.2f ? 1 : d < 4.5f ? 2 : 3;
+std::vector<TerrainMesh::Drawn> TerrainMesh::select(const Frustum& frustum, const Mat4& model,
+                                                    const Vec3& cameraLocal, float farthest) const {
+  std::vector<Drawn> out;
+  for (std::size_t k = 0; k < chunks_.size(); ++k) {
+    const Chunk& c = chunks_[k];
+    // The chunk's world bounds: its corners through the terrain's pose.
+    Vec3 low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
+    for (int corner = 0; corner < 8; ++corner) {
+      const Vec3 p =
+          model.transformPoint({corner & 1 ? c.high.x : c.low.x, corner & 2 ? c.high.y : c.low.y,
+                                corner & 4 ? c.high.z : c.low.z});
+      low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+      high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
     }
+    if (!frustum.seesBox(low, high)) continue;
+    const Vec3 nearest{std::clamp(cameraLocal.x, c.low.x, c.high.x),
+                       std::clamp(cameraLocal.y, c.low.y, c.high.y),
+                       std::clamp(cameraLocal.z, c.low.z, c.high.z)};
+    const float metres = (nearest - cameraLocal).length();
+    if (metres > farthest) continue;
+    const float d = metres / chunkSpan_;
+    out.push_back({static_cast<int>(k), d < 0.6f ? 0 : d < 1.6f ? 1 : d < 3.5f ? 2 : 3, d});
+  }
+  // Nearest first: what a near hill hides behind it fails the depth test before it is shaded.
+  std::sort(out.begin(), out.end(),
+            [](const Drawn& a, const Drawn& b) { return a.distance < b.distance; });
+  return out;
+}
+
+int TerrainMesh::draw(const std::vector<Drawn>& chunks) const {
+  int triangles = 0;
+  for (const Drawn& d : chunks) {
+    const Chunk& c = chunks_[static_cast<std::size_t>(d.chunk)];
     glBindVertexArray(c.vao);
-    glDrawElements(GL_TRIANGLES, c.levelCount[level], GL_UNSIGNED_INT,
-                   reinterpret_cast<const void*>(static_cast<std::size_t>(c.levelStart[level]) *
+    glDrawElements(GL_TRIANGLES, c.levelCount[d.level], GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::size_t>(c.levelStart[d.level]) *
                                                  sizeof(std::uint32_t)));
-    triangles += c.levelCount[level] / 3;
+    triangles += c.levelCount[d.level] / 3;
   }
   glBindVertexArray(0);
   return triangles;
+}
+
+void TerrainMesh::appendTriangles(const std::vector<Drawn>& chunks, const Mat4& model,
+                                  const Color& color, std::vector<ColouredVertex>& out) const {
+  for (const Drawn& d : chunks) {
+    const Chunk& c = chunks_[static_cast<std::size_t>(d.chunk)];
+    const auto first = static_cast<std::size_t>(c.levelStart[d.level]);
+    const auto count = static_cast<std::size_t>(c.levelCount[d.level]);
+    for (std::size_t k = first; k < first + count; ++k) {
+      const Vertex& v = c.vertices[c.indices[k]];
+      const Vec3 normal = model.transformPoint(v.normal) - model.transformPoint({});
+      out.push_back({model.transformPoint(v.position), normal.normalized(), color});
+    }
+  }
 }
 
 }  // namespace mh::frontend

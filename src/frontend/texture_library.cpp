@@ -51,14 +51,19 @@ float fbm(int px, int py, int baseCells, int octaves, int seed) noexcept {
 
 using Texel = std::function<float(int x, int y)>;  // brightness, 0..1
 
-GLuint upload(const Texel& texel) {
+std::uint8_t byte(float v) noexcept {
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+
+// A grey texture of `texel`, or one whose green is `green` where that is given.
+GLuint upload(const Texel& texel, const Texel& green = {}) {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kSize * kSize * 4));
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
-      const float v = std::clamp(texel(x, y), 0.0f, 1.0f);
-      const auto b = static_cast<std::uint8_t>(std::lround(v * 255));
+      const std::uint8_t b = byte(texel(x, y));
       const std::size_t at = static_cast<std::size_t>((y * kSize + x) * 4);
-      pixels[at] = pixels[at + 1] = pixels[at + 2] = b;
+      pixels[at] = pixels[at + 2] = b;
+      pixels[at + 1] = green ? byte(green(x, y)) : b;
       pixels[at + 3] = 255;
     }
   GLuint id = 0;
@@ -69,7 +74,9 @@ GLuint upload(const Texel& texel) {
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  // The nearest mip level alone: half the texel reads of blending two, and no visible seam
+  // on textures this soft.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   return id;
 }
@@ -85,8 +92,9 @@ const std::map<std::string, Texel, std::less<>>& patterns() {
        }},
       {"mud",
        [](int x, int y) {
+         // Churned earth, with a few wet gleams where it stands highest.
          const float n = fbm(x, y, 6, 4, 31);
-         return 0.3f + 0.5f * n + (n > 0.62f ? 0.15f : 0.0f);
+         return 0.33f + 0.3f * n + 0.12f * std::max(0.0f, n - 0.6f) * 5.0f;
        }},
       {"road",
        [](int x, int y) {
@@ -118,11 +126,18 @@ const std::map<std::string, Texel, std::less<>>& patterns() {
 TextureLibrary::TextureLibrary() {
   plain_ = upload([](int, int) { return 0.5f; });
   for (const auto& [name, texel] : patterns()) textures_.emplace(name, upload(texel));
+  // Billows of a few octaves, sharpened so that clear sky shows between them.
+  const auto billows = [](int x, int y) {
+    const float n = fbm(x, y, 4, 6, 81);
+    return std::clamp((n - 0.3f) * 1.6f, 0.0f, 1.0f);
+  };
+  skyClouds_ = upload(billows, [&](int x, int y) { return billows(x + 5, y + 3); });
 }
 
 TextureLibrary::~TextureLibrary() {
   for (auto& [name, id] : textures_) glDeleteTextures(1, &id);
   glDeleteTextures(1, &plain_);
+  glDeleteTextures(1, &skyClouds_);
 }
 
 GLuint TextureLibrary::get(std::string_view name) const noexcept {

@@ -23,11 +23,14 @@ class TextureLibrary {
   [[nodiscard]] GLuint get(std::string_view name) const noexcept;
   /// The plain texture (mid-grey: the colour alone shows).
   [[nodiscard]] GLuint plain() const noexcept { return plain_; }
+  /// The sky's clouds: red is their thickness, green the same a few texels towards the
+  /// light, so that the sky can light their edges and shade their cores with one read.
+  [[nodiscard]] GLuint skyClouds() const noexcept { return skyClouds_; }
   [[nodiscard]] bool has(std::string_view name) const noexcept;
 
  private:
   std::map<std::string, GLuint, std::less<>> textures_;
-  GLuint plain_ = 0;
+  GLuint plain_ = 0, skyClouds_ = 0;
 };
 
 }  // namespace mh::frontend

@@ -1,7 +1,8 @@
 // The desktop window driven through the real binary (`mudhaul --automate --window`): each
 // screen's screenshot shows what that screen must, the window keeps drawing when resized or
-// made fullscreen, closing it quits with the saved data intact, and the window's own run
-// sounds and writes a screenshot when asked.
+// made fullscreen, closing it quits with the saved data intact, the window's own run sounds
+// and writes a screenshot when asked, and drawing leaves every frame of play as it is
+// without a window.
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
 
@@ -24,13 +25,6 @@ bool ground(const Picture::Pixel& p) { return p.g > p.b + 10 && p.r > p.b; }  //
 bool red(const Picture::Pixel& p) { return p.r > 110 && p.r > 2 * p.g && p.r > 2 * p.b; }
 bool green(const Picture::Pixel& p) { return p.g > 110 && p.g > p.r + 40 && p.g > p.b + 40; }
 bool titleYellow(const Picture::Pixel& p) { return p.r > 180 && p.g > 150 && p.b < 110; }
-
-// Closes the full-screen ad a weather switch shows, when one is up, as its player would.
-void closeAnyAd(WindowSession& game) {
-  if (!game.send({{"op", "ads"}, {"onScreen", true}})["value"]["fullScreen"].is_null()) {
-    EXPECT_TRUE(game.ok({{"op", "ads"}, {"close", true}}));
-  }
-}
 
 // The share of the rectangle's pixels that pass `test`, 0..1.
 template <class Test>
@@ -75,14 +69,14 @@ TEST(WindowScreens, EachScreenShowsWhatItMust) {
   const int dry = level.brightMarks(300, 120, 980, 360);
   ASSERT_TRUE(game.ok({{"op", "call"}, {"ref", "Gameplay.rain"}}));
   ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 1}}));
-  closeAnyAd(game);
+  game.closeAnyAd();
   ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 20}}));
   const Picture rain = game.screenshot("rain");
   const int wet = rain.brightMarks(300, 120, 980, 360);
   EXPECT_GT(wet, 3 * dry + 100) << "rain streaks: " << wet << " marks, " << dry << " before";
   ASSERT_TRUE(game.ok({{"op", "call"}, {"ref", "Gameplay.day"}}));
   ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 1}}));
-  closeAnyAd(game);
+  game.closeAnyAd();
   ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 20}}));
   const int fine = game.screenshot("fine").brightMarks(300, 120, 980, 360);
   EXPECT_LT(fine, wet / 3) << "no streaks in fine weather";
@@ -144,6 +138,41 @@ TEST(WindowScreens, WithoutAWindowScreenshotsAreRefused) {
   test::DriverProcess headless;
   EXPECT_TRUE(
       test::isError(headless.send(R"({"op":"screenshot","file":"x.png"})"), "there is no window"));
+  EXPECT_EQ(headless.finish(), 0);
+}
+
+// Level 0 played by the autopilot under the driver, headless and in the window: every frame
+// is 1/60 s of game time in both, and drawing moves nothing, so the pickup is in the same
+// place after each frame, to the last digit the driver prints.
+TEST(WindowScreens, DrawingMovesNothingTheWindowedRunKeepsEachHeadlessPosition) {
+  WindowSession windowed;
+  test::DriverProcess headless({}, {}, "");
+  auto both = [&](const json& command) {
+    const json a = windowed.send(command), b = headless.send(command.dump());
+    EXPECT_EQ(a, b) << command;
+    return a;
+  };
+  both({{"op", "set"}, {"ref", "LevelSelection.LevelNo"}, {"value", 0}});
+  both({{"op", "set"}, {"ref", "VehicleSelectionN._index"}, {"value", 1}});
+  both({{"op", "load"}, {"scene", "SampleScene 3"}});
+  both({{"op", "wait"},
+        {"seconds", 10},
+        {"until", {{"ref", "Gameplay.Skip"}, {"key", "activeSelf"}, {"value", true}}}});
+  both({{"op", "click"}, {"ref", "Gameplay.Skip"}});
+  both({{"op", "click"}, {"ref", "Gameplay.enginbutton"}});
+  ASSERT_TRUE(both({{"op", "autopilot"}, {"value", true}}).value("ok", false));
+  const double start = both({{"op", "get"}, {"ref", "Time.time"}})["value"].get<double>();
+  const json parked = both({{"op", "get"}, {"ref", "Gameplay.players[1]"}})["value"]["position"];
+  constexpr int kFrames = 240;
+  for (int frame = 1; frame <= kFrames && !::testing::Test::HasFailure(); ++frame) {
+    both({{"op", "step"}, {"frames", 1}});
+    both({{"op", "get"}, {"ref", "Gameplay.players[1]"}});
+  }
+  const double now = both({{"op", "get"}, {"ref", "Time.time"}})["value"].get<double>();
+  EXPECT_NEAR(now - start, kFrames / 60.0, 1e-6) << "1/60 s a frame";
+  const json driven = windowed.get("Gameplay.players[1]")["position"];
+  EXPECT_NE(driven, parked) << "the autopilot drove";
+  EXPECT_EQ(windowed.finish(), 0);
   EXPECT_EQ(headless.finish(), 0);
 }
 

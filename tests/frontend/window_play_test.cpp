@@ -193,8 +193,9 @@ TEST(WindowPlay, ADeliveryFromTheTermsToTheMenuByTapsAndKeysOnly) {
   EXPECT_TRUE(game.tap(640, 656).is_null()) << "the congratulations panel covers the garage";
   EXPECT_EQ(game.tap(640, 428), "Canvas/PlayPanel/Congratulations/Box/Ok");
   const Picture garage = game.screenshot("play-garage");
+  // Left of the vehicle's details, between the arrows.
   EXPECT_GT(garage.count(
-                540, 380, 740, 500,
+                200, 250, 780, 560,
                 [](const Picture::Pixel& p) { return p.r > 90 && p.r > 2 * p.g && p.r > 2 * p.b; }),
             1000)
       << "the red pickup on the turntable";

@@ -83,7 +83,9 @@ DriverProcess::DriverProcess(const std::vector<std::string>& extra,
   if (!assets.empty()) args.insert(args.end(), {"--assets", assets});
   args.insert(args.end(), extra.begin(), extra.end());
   int in[2], out[2];
-  if (pipe(in) != 0 || pipe(out) != 0) throw std::runtime_error("pipe failed");
+  // Close-on-exec: a game started later must not hold this one's input open past finish().
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe failed");
   const std::string errFile = (data_.path() / "stderr.txt").string();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);

@@ -105,6 +105,12 @@ WindowSession::WindowSession(const std::vector<std::string>& extra, const std::s
   return ::testing::AssertionFailure() << command << " -> " << reply;
 }
 
+void WindowSession::closeAnyAd() {
+  if (!send({{"op", "ads"}, {"onScreen", true}})["value"]["fullScreen"].is_null()) {
+    EXPECT_TRUE(ok({{"op", "ads"}, {"close", true}}));
+  }
+}
+
 ::testing::AssertionResult WindowSession::waitForScene(const std::string& name) {
   return contains(send({{"op", "wait"},
                         {"seconds", 10},

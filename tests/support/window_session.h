@@ -52,6 +52,9 @@ class WindowSession {
   json tap(double x, double y) { return send({{"op", "tap"}, {"x", x}, {"y", y}})["value"]; }
   /// A key pressed and let go, as the player does.
   [[nodiscard]] ::testing::AssertionResult typeKey(const std::string& key);
+  /// Closes the full-screen ad that is up, if one is (a weather switch shows one), as its
+  /// player would; fails the test when the close is refused.
+  void closeAnyAd();
 
   // The window as the desktop sees it (X).
   [[nodiscard]] bool resize(int width, int height);

@@ -27,7 +27,10 @@ def character():
             part("FootRing", (0, 0.03, 0), (1.2, 0.03, 1.2), (1.0, 0.85, 0.2, 0.6),
                  shape="cylinder", id="footRing", active=False),
             part("TorchBeam", (0, 1.3, 3.2), (1.2, 0.8, 5.0), (1.0, 0.97, 0.8, 0.18),
-                 id="torchBeam", active=False),
+                 id="torchBeam", active=False, children=[
+                     obj("Lamp", pos=(0, 0, -2.6), rot=(10, 0, 0), comps=[
+                         {"type": "Light", "kind": "spot", "color": [1.0, 0.95, 0.8],
+                          "intensity": 2, "range": 18, "angle": 40}])]),
         ])
 
 

@@ -2,17 +2,17 @@
 vehicle, its details and price, and the buttons to browse, buy and pick one. The garage scene
 (GARAGE) is all of it. The main menu's play panel holds the same garage with two bindings of
 its own; the rest of the main menu (MAIN_MENU) is edited by hand, so the script writes only
-that panel's contents and the templates they use into it."""
-
-import json
+that panel's contents and the templates and materials they use into it."""
 
 from . import LayoutError
 from .jsontext import dump
 from .layout import VEHICLES
+from .geometry import look_euler
+from .looks import MATERIALS as LOOKS
 from .objects import bind, rect
 
 GARAGE = "assets/scenes/vehicalselection.json"
-MAIN_MENU = "assets/scenes/mainmenu.json"
+MAIN_MENU = "assets/scenes/mainmenu.json"  # its play panel (see menus.py)
 
 GOLD = [0.98, 0.8, 0.25]
 BOX = [0.12, 0.12, 0.1, 0.9]
@@ -80,33 +80,92 @@ TEMPLATES = {
 }
 
 
+# The showroom's turntable swings the vehicle either way of a three-quarter view.
+SWING = 22          # degrees either way
+SWING_SECONDS = 16  # s a swing there and back takes
+# The camera stands in front of each vehicle and to its left, as far off as its length asks,
+# and looks a little to the vehicle's right: it stands left of its details on the screen.
+CAMERA_FROM = (-0.63, 0.2, 0.75)  # the way to the camera from the vehicle's middle, unit
+CAMERA_SIDE = (-0.77, 0, -0.64)   # the camera's right, level
+CAMERA_OFFSET = 0.1               # of its distance, how far right of the middle it looks
+
+
 # --- the showroom ---------------------------------------------------------------------------------
 
-def mesh(shape, colour):
-    return {"type": "MeshRenderer", "mesh": shape, "color": list(colour)}
+def mesh(shape, colour, material=None):
+    m = {"type": "MeshRenderer", "mesh": shape, "color": list(colour)}
+    if material:
+        m["material"] = material
+    return m
 
 
-def model(i, v):
-    """Vehicle i as the showroom shows it: its body, and its wheels standing on the floor."""
+def model(i, v, camera_priority):
+    """Vehicle i as the showroom shows it, switched on and off as the garage browses: its
+    body and its wheels standing on the floor, swinging on the turntable, and the camera that
+    frames it, outranking others by `camera_priority`."""
     parts = [node(p.name, position=list(p.pos), rotation=list(p.rot) if p.rot else None,
-                  scale=list(p.size), components=[mesh(p.shape, p.colour)]) for p in v.body]
+                  scale=list(p.size), components=[mesh(p.shape, p.colour, p.material)])
+             for p in v.body]
     r = v.wheels.radius
     wheels = [node(f"Wheel{axle}{side}", template="wheel", position=[sx, r, z],
-                   scale=[2 * r, v.wheels.width, 2 * r])
+                   scale=[2 * r, v.wheels.width, 2 * r], children=hubs(r, v.wheels.width))
               for axle, (x, _, z) in enumerate(v.wheels.axles)
               for side, sx in (("L", x), ("R", -x))]
-    return node(f"Vehicle{i}_{v.name}", id=f"vehicle{i}", children=parts + wheels)
+    swing = {"type": "KeyframeAnimation", "times": [0, SWING_SECONDS / 2, SWING_SECONDS],
+             "rotations": [[0, SWING, 0], [0, -SWING, 0], [0, SWING, 0]], "loop": True}
+    (length, middle) = (v.collider[0][2], v.collider[1])
+    reach = 5.5 + 0.95 * length
+    at = [0, middle, 0]
+    eye = [round(at[k] + CAMERA_FROM[k] * reach, 3) for k in range(3)]
+    looks = [round(at[k] + CAMERA_SIDE[k] * reach * CAMERA_OFFSET, 3) for k in range(3)]
+    pitch, yaw, _ = look_euler(eye, looks)
+    camera = node("Camera", position=eye, rotation=[round(pitch, 3), round(yaw, 3), 0],
+                  components=[{"type": "CharacterCamera", "target": None,
+                               "priority": camera_priority, "fieldOfView": 42}])
+    return node(f"Vehicle{i}_{v.name}", id=f"vehicle{i}", children=[
+        node("Turning", components=[swing], children=parts + wheels), camera])
 
 
-def showroom():
+def hubs(radius, width):
+    """A wheel's hub and spokes (in the wheel's space: its axle along y)."""
+    hub = [0.62, 0.62, 0.58]
+    spoke = [0.3, 0.3, 0.3]
+    return [node("Hub", scale=[radius * 1.1, width * 1.06, radius * 1.1],
+                 components=[mesh("cylinder", hub)]),
+            node("SpokeA", scale=[radius * 1.5, width * 1.1, radius * 0.22],
+                 components=[mesh("box", spoke)]),
+            node("SpokeB", rotation=[0, 90, 0], scale=[radius * 1.5, width * 1.1, radius * 0.22],
+                 components=[mesh("box", spoke)])]
+
+
+def showroom(camera_priority):
+    """The showroom: a floor, the turntable with the models on it, walls and lamps."""
+    lamps = [node(f"Lamp{k}", position=[x, 7.9, z], scale=[3, 0.2, 0.6],
+                  components=[mesh("box", [1, 0.95, 0.8], "Headlamp")])
+             for k, (x, z) in enumerate([(-8, -6), (0, -6), (8, -6), (-8, 2), (0, 2), (8, 2)])]
+    panels = [node(f"Panel{k}", position=[x, 4, -11.7], scale=[0.3, 8, 0.2],
+                   components=[mesh("box", [0.3, 0.32, 0.36])])
+              for k, x in enumerate([-15, -9, -3, 3, 9, 15])]
     return node("Showroom", position=[0, 0, 0], children=[
         node("Floor", position=[0, 0, 0], scale=[40, 1, 40],
-             components=[mesh("plane", (0.32, 0.33, 0.35))]),
+             components=[mesh("plane", (0.26, 0.27, 0.29))]),
         node("Turntable", position=[0, 0.05, 0], scale=[12, 0.1, 12],
              components=[mesh("cylinder", (0.5, 0.5, 0.52))]),
+        node("Rim", position=[0, 0.04, 0], scale=[12.6, 0.06, 12.6],
+             components=[mesh("cylinder", (1.0, 0.6, 0.1), "Beacon")]),
         node("BackWall", position=[0, 4, -12], scale=[40, 8, 0.5],
-             components=[mesh("box", (0.25, 0.27, 0.3))]),
-        node("Models", children=[model(i, v) for i, v in enumerate(VEHICLES)])])
+             components=[mesh("box", (0.4, 0.43, 0.48))]),
+        node("SideWall", position=[16, 4, 0], scale=[0.5, 8, 24],
+             components=[mesh("box", (0.42, 0.45, 0.5))]),
+        node("Ceiling", position=[0, 8.2, 0], scale=[40, 0.4, 40],
+             components=[mesh("box", (0.3, 0.31, 0.34))]),
+        node("Stripe", position=[0, 1.2, -11.7], scale=[40, 0.4, 0.2],
+             components=[mesh("box", (0.85, 0.52, 0.12))]),
+        node("Sun", rotation=[50, 150, 0], components=[
+            {"type": "Light", "kind": "directional", "color": [1, 0.96, 0.9], "intensity": 1}]),
+        node("Models", children=[model(i, v, camera_priority)
+                                 for i, v in enumerate(VEHICLES)]),
+    ] + lamps + panels)
 
 
 def garage():
@@ -207,9 +266,9 @@ def scene():
                                        "playOnAwake": True, "volume": 1}])
     return {"name": "Vehicalselection",
             "materials": [{"name": "SkyDay", "shader": "sky", "color": [0.55, 0.72, 0.95],
-                           "floats": {"_Rotation": 0}}],
+                           "floats": {"_Rotation": 0}}] + LOOKS,
             "sky": "SkyDay", "templates": TEMPLATES,
-            "objects": [showroom(), garage(), canvas, music]}
+            "objects": [showroom(0), garage(), canvas, music]}
 
 
 def scene_text():
@@ -217,17 +276,23 @@ def scene_text():
     return dump(scene(), 100) + "\n"
 
 
-def main_menu_text(committed):
-    """The main menu's text: `committed` (its text as it stands) with the play panel's garage
-    and the templates written afresh."""
-    menu = json.loads(committed)
+def fill_main_menu(menu):
+    """Writes the play panel's garage, and the templates and materials it uses, into `menu`
+    (the main menu scene as read)."""
     canvas = next((o for o in menu.get("objects", []) if o.get("name") == "Canvas"), {})
     panel = next((o for o in canvas.get("children", []) if o.get("name") == "PlayPanel"), None)
     if panel is None:
         raise LayoutError(f"{MAIN_MENU}: no Canvas/PlayPanel to hold the garage")
     menu_call = [bind("#menu", "MAINMENU", "cliksoundd")]
-    panel["children"] = [showroom(), garage()] + screen(
+    panel["children"] = [showroom(1), garage()] + screen(
         menu_call + [bind("#menu", "MAINMENU", "EXIT1")],
         menu_call + [bind("#menu", "MAINMENU", "SELECT")])
     menu.setdefault("templates", {}).update(TEMPLATES)
-    return dump(menu, 100) + "\n"
+    share_materials(menu)
+
+
+def share_materials(scene):
+    """Writes the shared materials into `scene`, after its own."""
+    shared = {m["name"] for m in LOOKS}
+    scene["materials"] = [m for m in scene.get("materials", [])
+                          if m["name"] not in shared] + LOOKS

@@ -85,6 +85,7 @@ class Part:
     colour: tuple
     rot: tuple | None = None
     shape: str = "box"
+    material: str | None = None  # a shared material (looks.py) in place of the colour
 
 
 @dataclass(frozen=True)
@@ -129,6 +130,37 @@ class Vehicle:
 
 
 GLASS = (0.55, 0.75, 0.85)
+BLACK = (0.08, 0.08, 0.09)
+RUBBER = (0.12, 0.12, 0.12)
+
+
+def lamps(half_width, y, front, tail, size=0.24, tail_y=None):
+    """Round headlamps on the front face (`front` m along the vehicle) and square tail lamps
+    on the back face (`tail`), either side, `half_width` m out."""
+    parts = []
+    for side, sx in (("L", -1), ("R", 1)):
+        parts.append(Part(f"Headlamp{side}", (sx * half_width, y, front + 0.02),
+                          (size, 0.06, size), (1, 1, 0.8), (90, 0, 0), "cylinder", "Headlamp"))
+        parts.append(Part(f"TailLamp{side}", (sx * half_width, tail_y or y, tail + 0.03),
+                          (size * 0.8, size * 0.6, 0.05), (0.8, 0.1, 0.1), material="TailLamp"))
+    return parts
+
+
+def mirrors(half_width, y, z):
+    return [Part(f"Mirror{side}", (sx * half_width, y, z), (0.08, 0.22, 0.16), BLACK)
+            for side, sx in (("L", -1), ("R", 1))]
+
+
+def side_windows(half_width, y, z, height, length):
+    return [Part(f"SideWindow{side}", (sx * half_width, y, z), (0.04, height, length), GLASS,
+                 material="Glass")
+            for side, sx in (("L", -1), ("R", 1))]
+
+
+def ribs(name, half_width, y, height, zs, colour):
+    """Upright ribs along both sides of a load box, one pair at each of `zs`."""
+    return [Part(f"{name}{side}{k}", (sx * half_width, y, z), (0.06, height, 0.14), colour)
+            for k, z in enumerate(zs) for side, sx in (("L", -1), ("R", 1))]
 
 VEHICLES = [
     Vehicle(name="Ridgeback", title="RIDGEBACK 4X4", kind="light jeep", price=0, power=120,
@@ -144,7 +176,18 @@ VEHICLES = [
                   Part("Windscreen", (0, 1.45, 0.3), (1.5, 0.55, 0.08), GLASS, (-15, 0, 0)),
                   Part("RollBar", (0, 1.6, -0.7), (1.6, 0.12, 0.12), (0.1, 0.1, 0.1)),
                   Part("SpareWheel", (0, 1.0, -1.8), (0.8, 0.25, 0.8), (0.1, 0.1, 0.1),
-                       (90, 0, 0), "cylinder")]),
+                       (90, 0, 0), "cylinder"),
+                  Part("Grille", (0, 0.92, 1.71), (1.0, 0.42, 0.04), BLACK),
+                  Part("Bumper", (0, 0.5, 1.78), (1.85, 0.2, 0.18), BLACK),
+                  Part("SeatL", (-0.4, 1.3, -0.35), (0.55, 0.5, 0.12), (0.25, 0.18, 0.12)),
+                  Part("SeatR", (0.4, 1.3, -0.35), (0.55, 0.5, 0.12), (0.25, 0.18, 0.12)),
+                  Part("FenderFL", (-0.95, 0.88, 1.15), (0.36, 0.07, 0.95), (0.3, 0.38, 0.2)),
+                  Part("FenderFR", (0.95, 0.88, 1.15), (0.36, 0.07, 0.95), (0.3, 0.38, 0.2)),
+                  Part("FenderRL", (-0.95, 0.88, -1.15), (0.36, 0.07, 0.95), (0.3, 0.38, 0.2)),
+                  Part("FenderRR", (0.95, 0.88, -1.15), (0.36, 0.07, 0.95), (0.3, 0.38, 0.2)),
+                  Part("Snorkel", (0.83, 1.4, 0.85), (0.1, 0.9, 0.1), BLACK, shape="cylinder"),
+                  Part("LightBar", (0, 1.72, -0.7), (1.0, 0.1, 0.14), BLACK)]
+            + lamps(0.6, 0.95, 1.7, -1.7, 0.22) + mirrors(0.88, 1.45, 0.4)),
     Vehicle(name="Mule", title="MULE PICKUP", kind="pickup", price=3000, power=180,
             payload=1.5, mass=1800, centre_of_mass=0.5, collider=((1.9, 1.3, 4.8), 1.25),
             cab_z=0.8,
@@ -156,8 +199,20 @@ VEHICLES = [
             body=[Part("Chassis", (0, 0.75, 0), (1.9, 0.45, 4.8), (0.2, 0.2, 0.22)),
                   Part("Cab", (0, 1.45, 0.8), (1.85, 1.0, 1.9), (0.72, 0.16, 0.14)),
                   Part("Windscreen", (0, 1.6, 1.77), (1.7, 0.6, 0.06), GLASS),
-                  Part("Bed", (0, 1.15, -1.3), (1.9, 0.5, 2.2), (0.65, 0.14, 0.12)),
-                  Part("Bonnet", (0, 1.1, 2.1), (1.8, 0.35, 0.9), (0.72, 0.16, 0.14))]),
+                  Part("Bed", (0, 0.98, -1.3), (1.9, 0.16, 2.2), (0.3, 0.28, 0.27)),
+                  Part("BedSideL", (-0.9, 1.22, -1.3), (0.1, 0.5, 2.2), (0.65, 0.14, 0.12)),
+                  Part("BedSideR", (0.9, 1.22, -1.3), (0.1, 0.5, 2.2), (0.65, 0.14, 0.12)),
+                  Part("Tailgate", (0, 1.22, -2.36), (1.9, 0.5, 0.08), (0.6, 0.13, 0.11)),
+                  Part("Bonnet", (0, 1.1, 2.1), (1.8, 0.35, 0.9), (0.72, 0.16, 0.14)),
+                  Part("RearWindow", (0, 1.65, -0.17), (1.5, 0.42, 0.04), GLASS,
+                       material="Glass"),
+                  Part("Grille", (0, 1.02, 2.56), (1.2, 0.3, 0.04), BLACK),
+                  Part("Bumper", (0, 0.72, 2.55), (2.0, 0.2, 0.2), (0.6, 0.62, 0.65),
+                       material="Chrome"),
+                  Part("RoofRack", (0, 1.98, 0.8), (1.6, 0.06, 1.5), BLACK),
+                  Part("Stripe", (0, 1.3, 0.8), (1.87, 0.08, 1.9), (0.95, 0.93, 0.88))]
+            + lamps(0.7, 1.1, 2.55, -2.4, 0.22, tail_y=1.3) + mirrors(1.0, 1.6, 1.55)
+            + side_windows(0.93, 1.65, 0.8, 0.42, 1.2)),
     Vehicle(name="Badger", title="BADGER 6X6", kind="utility truck", price=8000, power=260,
             payload=5, mass=3000, centre_of_mass=0.6, collider=((2.2, 2.0, 6.0), 1.75),
             cab_z=2.1,
@@ -170,7 +225,18 @@ VEHICLES = [
             body=[Part("Chassis", (0, 0.9, 0), (2.1, 0.5, 6.0), (0.18, 0.18, 0.2)),
                   Part("Cab", (0, 1.9, 2.1), (2.2, 1.5, 1.6), (0.92, 0.72, 0.12)),
                   Part("Windscreen", (0, 2.1, 2.92), (2.0, 0.7, 0.06), GLASS),
-                  Part("CargoBox", (0, 2.0, -0.9), (2.3, 1.7, 3.6), (0.55, 0.5, 0.4))]),
+                  Part("CargoBox", (0, 2.0, -0.9), (2.3, 1.7, 3.6), (0.55, 0.5, 0.4)),
+                  Part("Grille", (0, 1.4, 2.91), (1.4, 0.5, 0.04), BLACK),
+                  Part("Bumper", (0, 0.85, 3.02), (2.3, 0.3, 0.24), BLACK),
+                  Part("Visor", (0, 2.7, 2.75), (2.1, 0.08, 0.4), (0.7, 0.55, 0.1)),
+                  Part("Beacon", (0, 2.78, 2.2), (0.3, 0.2, 0.3), (1, 0.6, 0.1), shape="sphere",
+                       material="Beacon"),
+                  Part("FuelTank", (-1.0, 0.95, 0.7), (0.45, 0.9, 0.45), (0.6, 0.62, 0.65),
+                       (90, 0, 0), "cylinder", "Chrome"),
+                  Part("BoxDoors", (0, 2.0, -2.72), (2.2, 1.5, 0.04), (0.45, 0.41, 0.33))]
+            + ribs("Rib", 1.17, 2.0, 1.7, [-2.4, -1.5, -0.6, 0.3], (0.42, 0.38, 0.3))
+            + lamps(0.8, 1.35, 2.9, -3.0, 0.26, tail_y=1.0) + mirrors(1.18, 2.2, 2.7)
+            + side_windows(1.11, 2.15, 2.2, 0.55, 0.9)),
     Vehicle(name="Timber", title="TIMBER HAULER", kind="logging truck", price=15000,
             power=380, payload=12, mass=4500, centre_of_mass=0.65,
             collider=((2.3, 2.1, 7.6), 1.85), cab_z=2.7,
@@ -189,7 +255,18 @@ VEHICLES = [
                   Part("LogRight", (0.6, 1.7, -1.2), (0.8, 4.8, 0.8), (0.46, 0.3, 0.16),
                        (90, 0, 0), "cylinder"),
                   Part("LogTop", (0, 2.4, -1.2), (0.8, 4.8, 0.8), (0.52, 0.35, 0.2),
-                       (90, 0, 0), "cylinder")]),
+                       (90, 0, 0), "cylinder"),
+                  Part("Headboard", (0, 2.3, 1.55), (2.3, 1.6, 0.1), (0.2, 0.2, 0.22)),
+                  Part("StackL", (-1.05, 3.3, 1.8), (0.18, 1.9, 0.18), (0.6, 0.62, 0.65),
+                       shape="cylinder", material="Chrome"),
+                  Part("StackR", (1.05, 3.3, 1.8), (0.18, 1.9, 0.18), (0.6, 0.62, 0.65),
+                       shape="cylinder", material="Chrome"),
+                  Part("Grille", (0, 1.6, 3.71), (1.6, 0.7, 0.04), (0.6, 0.62, 0.65),
+                       material="Chrome"),
+                  Part("Bumper", (0, 1.05, 3.78), (2.4, 0.3, 0.22), BLACK)]
+            + ribs("Stake", 1.15, 1.9, 1.6, [-3.2, -2.2, 0.0, 0.8], (0.12, 0.12, 0.12))
+            + lamps(0.85, 1.45, 3.7, -3.8, 0.26, tail_y=1.15) + mirrors(1.28, 2.4, 3.4)
+            + side_windows(1.21, 2.45, 2.8, 0.6, 1.0)),
     Vehicle(name="Mammoth", title="MAMMOTH 8X8", kind="heavy truck", price=30000, power=520,
             payload=25, mass=8000, centre_of_mass=0.75, collider=((2.6, 2.6, 9.0), 2.25),
             cab_z=3.4,
@@ -205,7 +282,16 @@ VEHICLES = [
                   Part("Bumper", (0, 1.2, 4.6), (2.7, 0.4, 0.3), (0.1, 0.1, 0.1)),
                   Part("Tipper", (0, 2.6, -1.2), (2.8, 2.0, 5.8), (0.82, 0.38, 0.09)),
                   Part("Exhaust", (1.2, 3.4, 2.2), (0.2, 1.6, 0.2), (0.6, 0.6, 0.62),
-                       shape="cylinder")]),
+                       shape="cylinder", material="Chrome"),
+                  Part("Canopy", (0, 3.62, 2.05), (2.8, 0.14, 0.9), (0.82, 0.38, 0.09)),
+                  Part("Grille", (0, 1.95, 4.52), (1.8, 0.9, 0.04), (0.2, 0.2, 0.22)),
+                  Part("Beacon", (0.9, 3.62, 3.7), (0.28, 0.2, 0.28), (1, 0.6, 0.1),
+                       shape="sphere", material="Beacon"),
+                  Part("BeaconR", (-0.9, 3.62, 3.7), (0.28, 0.2, 0.28), (1, 0.6, 0.1),
+                       shape="sphere", material="Beacon")]
+            + ribs("Rib", 1.42, 2.6, 2.0, [-3.5, -2.3, -1.1, 0.1, 1.3], (0.7, 0.32, 0.08))
+            + lamps(1.0, 1.55, 4.5, -4.5, 0.3, tail_y=1.2) + mirrors(1.45, 2.9, 4.3)
+            + side_windows(1.36, 2.9, 3.5, 0.7, 1.0)),
 ]
 WHEEL_SUSPENSION = dict(suspensionRestLength=0.3, suspensionTravel=0.25, dampingCompression=2.5,
                         dampingRelaxation=3.5, rollInfluence=0.1)

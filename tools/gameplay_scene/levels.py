@@ -6,11 +6,11 @@ import math
 from dataclasses import dataclass
 
 from . import LayoutError
-from .geometry import Path2, ahead_of, left_of, r3, yaw_of
+from .geometry import Path2, ahead_of, left_of, r3
 from .layout import (ARROW_SPACING, ATTACH_AHEAD, CHARACTER_BESIDE, DELIVERY_VEHICLE, ENTER_BEFORE,
                      FLAT_BLEND, GROUND_RESOLUTION, GROUND_SIZE, HILL_HEIGHT, HILL_SEED, HILL_SIZE,
                      INTRO_BRIEF, INTRO_TITLE, LEVELS, ROAD_WIDTH, SHARED_PADS)
-from .objects import (BEACON, DROP_BEACON, GRASS, ROAD, full_screen, keyframes, label, mesh, obj,
+from .objects import (BEACON, DROP_BEACON, GRASS, full_screen, keyframes, label, mesh, obj,
                       part, shot, sound, ui)
 from .roadside import roadside, side_pads
 from .slots import LEVEL_SLOTS
@@ -124,18 +124,6 @@ def ground(g):
         mesh("terrain", GRASS)])
 
 
-def road_strips(g):
-    """The road's surface: a strip along each straight of the flattened ground."""
-    strips = []
-    pts = g.path.points
-    for k, ((ax, az), (bx, bz)) in enumerate(zip(pts, pts[1:])):
-        length = math.hypot(bx - ax, bz - az)
-        strips.append(part(f"Road{k}", ((ax + bx) / 2, 0.025, (az + bz) / 2),
-                           (ROAD_WIDTH - 1, 0.03, length + ROAD_WIDTH - 1), ROAD,
-                           rot=(0, yaw_of(bx - ax, bz - az), 0)))
-    return obj("Road", children=strips)
-
-
 def crane_place(g):
     tx, tz, yaw = g.trolley
     right = left_of(yaw, -9.0)
@@ -223,23 +211,23 @@ def fireworks(L, depot):
     colours = [(1, 0.3, 0.2), (0.3, 0.8, 1), (1, 0.9, 0.2), (0.6, 1, 0.4), (1, 0.4, 0.9)]
     rockets = []
     for k in range(4):
-        ox, oz = (k - 1.5) * 6.0, 10.0 + (k % 2) * 4.0
-        burst = 22.0 + 3 * k
-        spark_objects = []
-        for j in range(6):
-            a = math.radians(60 * j)
-            out = (math.cos(a) * 5, math.sin(a) * 5, 0)
-            spark_objects.append(obj(f"Spark{j}", comps=[
-                mesh("sphere", colours[(L + k + j) % 5]),
-                keyframes([0, 1.2, 1.8, 3.0], [(0, 0, 0), (0, 0, 0), out, out], loop=True)],
-                scale=(0.5, 0.5, 0.5)))
+        ox, oz = (k - 1.5) * 7.0, 20.0 + (k % 2) * 5.0
+        burst = 9.0 + 1.5 * k  # m: in view of the chase camera behind the parked vehicle
+        # Each shell bursts at the top of its climb, throwing its stars out all at once; they
+        # fall, trail and fade while the next shell climbs. The first bursts as the
+        # celebration starts.
+        stars = {"type": "ParticleEmitter", "count": 70, "lifetime": 3.0, "burst": True,
+                 "box": [0.5, 0.5, 0.5], "spread": [9, 9, 9], "gravity": 2.5, "size": 0.5,
+                 "endSize": 0.15, "color": r3(colours[(L + k) % 5] + (1.0,)),
+                 "endColor": r3(colours[(L + k + 2) % 5] + (0.0,)), "stretch": 0.06,
+                 "seed": 40 + 7 * L + k}
         rockets.append(obj(f"Rocket{k}", pos=(ox, 0, oz), children=[
             obj("Shell", comps=[mesh("cylinder", (0.9, 0.9, 0.9)),
-                                keyframes([0, 1.2, 1.25, 3.0],
-                                          [(0, 0, 0), (0, burst, 0), (0, -5, 0), (0, -5, 0)],
+                                keyframes([0, 0.05, 1.8, 3.0],
+                                          [(0, burst, 0), (0, -5, 0), (0, 0, 0), (0, burst, 0)],
                                           loop=True)],
                 scale=(0.2, 0.8, 0.2)),
-            obj("Burst", pos=(0, burst, 0), children=spark_objects)]))
+            obj("Burst", pos=(0, burst, 0), comps=[stars])]))
     banner = [part("BannerLeft", (-6, 3, 6), (0.2, 6, 0.2), (0.9, 0.9, 0.9), shape="cylinder"),
               part("BannerRight", (6, 3, 6), (0.2, 6, 0.2), (0.9, 0.9, 0.9), shape="cylinder"),
               part("Banner", (0, 5.2, 6), (12, 1.4, 0.1), colours[L])]
@@ -323,7 +311,6 @@ def level(L, route, g):
     trolley_x, trolley_z, _ = g.trolley
     children = [
         ground(g),
-        road_strips(g),
         marker("Start", f"start{L}", g.start, 0.25),
         marker("CharacterStart", f"characterStart{L}", g.character, 0.3),
         marker("TrolleyStart", f"trolleyStart{L}", g.trolley, 0.0),

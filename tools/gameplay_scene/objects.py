@@ -47,8 +47,10 @@ def mesh(shape, colour, **fields):
     return c
 
 
-def part(name, pos, size, colour, rot=None, shape="box", **kw):
-    return obj(name, pos=pos, rot=rot, scale=size, comps=[mesh(shape, colour)], **kw)
+def part(name, pos, size, colour, rot=None, shape="box", material=None, **kw):
+    """A 3D part: a primitive mesh `size` m across in `colour`, or in a shared material."""
+    look = mesh(shape, colour, material=material) if material else mesh(shape, colour)
+    return obj(name, pos=pos, rot=rot, scale=size, comps=[look], **kw)
 
 
 def keyframes(times, positions=None, rotations=None, loop=False):

@@ -4,12 +4,15 @@ the river and the cliff edge beside the road, the farm dog with its ball and the
 with its traffic hold. Later levels put the river and the cliff closer to the road and
 scatter more coins."""
 
-from .geometry import ahead_of, left_of, r3
+import math
+
+from .geometry import ahead_of, left_of, r3, yaw_of
 from .layout import ATTACH_AHEAD, ENTER_BEFORE, ROAD_WIDTH
 from .objects import keyframes, mesh, obj, part, sound
 from .slots import LEVEL_SLOTS
 
 COIN = (1.0, 0.8, 0.15)
+COIN_FACE = (0.85, 0.55, 0.08)
 MUD = (0.3, 0.21, 0.1)
 WATER = (0.18, 0.38, 0.6, 0.85)
 ROCK = (0.42, 0.4, 0.37)
@@ -40,17 +43,20 @@ def beside(path, s, distance):
 
 
 def coin(name, tag, path, s, lateral):
+    """A coin standing on its edge and turning over the road, in a soft glow. Taking it hides
+    its first two children: the coin and the glow."""
     x, z = beside(path, s, lateral)
     return obj(name, tag=tag, pos=(x, 0, z), comps=[
         {"type": "BoxCollider", "isTrigger": True, "size": [2.5, 3, 2.5], "center": [0, 1.5, 0]},
         {"type": "AudioSource", "clip": "coin", "loop": False, "playOnAwake": False,
          "volume": 1.0}],
         children=[
-            obj("Disc", pos=(0, 1.4, 0), rot=(90, 0, 0), scale=(0.9, 0.12, 0.9), comps=[
-                mesh("cylinder", COIN),
+            obj("Disc", pos=(0, 1.5, 0), rot=(90, 0, 0), scale=(1.2, 0.16, 1.2), comps=[
+                mesh("cylinder", COIN, material="Gold"),
                 keyframes([0, 1, 2], rotations=[(90, 0, 0), (90, 180, 0), (90, 360, 0)],
-                          loop=True)]),
-            part("Glow", (0, 1.4, 0), (1.4, 1.4, 1.4), (1.0, 0.9, 0.4, 0.25), shape="sphere")])
+                          loop=True)],
+                children=[part("Face", (0, 0, 0), (0.8, 0.2, 0.8), COIN_FACE, shape="cylinder")]),
+            part("Glow", (0, 1.5, 0), (1.9, 1.9, 1.9), (1.0, 0.9, 0.4, 0.22), shape="sphere")])
 
 
 def keep_clear(s, busy, margin=15.0):
@@ -102,22 +108,34 @@ def pickups(L, g):
                 obj("Coin", id=f"{ref}Coin", children=[
                     part(f"Stack{j}", (dx, 0.6, 0), (0.8, 0.5, 0.8), COIN, shape="cylinder")
                     for j, dx in enumerate([-2.5, 0, 2.5])]),
-                obj("Sparks", id=f"{ref}Sparks", active=False, children=[
-                    obj(f"Spark{j}", scale=(0.3, 0.3, 0.3), comps=[
-                        mesh("sphere", (1, 0.95, 0.5)),
-                        keyframes([0, 0.8], [(j - 2, 0.5, 0), (1.5 * (j - 2), 3.5, 0)], loop=True)])
-                    for j in range(5)]),
+                obj("Sparks", id=f"{ref}Sparks", active=False, pos=(0, 0.8, 0), comps=[{
+                    "type": "ParticleEmitter", "count": 60, "lifetime": 0.9,
+                    "box": [ROAD_WIDTH - 2, 0.6, 1], "velocity": [0, 4, 0],
+                    "spread": [1.5, 1.5, 1.5],
+                    "gravity": 4, "size": 0.25, "endSize": 0.05, "color": [1, 0.95, 0.5, 1],
+                    "endColor": [1, 0.7, 0.2, 0], "seed": 60 + 2 * L + k}]),
                 sound("Sound", "coin", f"{ref}Sound")]))
     return obj("Pickups", children=children)
 
 
 def mud(g):
+    """A stretch of wet mud across the road, its edges uneven, churned into ruts, with pools
+    of water standing in it."""
     path = g.path
     s = 55.0
-    return across("MudPatch", "mud", path, s, MUD_LENGTH, height=2.0, children=[
-        part("Mud", (0, 0.04, 0), (ROAD_WIDTH + 2, 0.05, MUD_LENGTH), MUD),
-        part("Ruts", (0, 0.06, 0), (ROAD_WIDTH * 0.5, 0.02, MUD_LENGTH - 1),
-             (0.22, 0.15, 0.07))]), s
+    slabs = [part("Mud", (0, 0.04, 0), (ROAD_WIDTH + 1, 0.05, MUD_LENGTH), MUD, material="WetMud"),
+             part("SpillL", (-ROAD_WIDTH / 2, 0.02, 1.0), (3.2, 0.03, MUD_LENGTH * 0.7), MUD,
+                  rot=(0, 12, 0), material="WetMud"),
+             part("SpillR", (ROAD_WIDTH / 2, 0.02, -0.8), (3.0, 0.03, MUD_LENGTH * 0.6), MUD,
+                  rot=(0, -9, 0), material="WetMud")]
+    ruts = [part(f"Rut{side}", (sx * 1.1, 0.07, 0), (0.6, 0.02, MUD_LENGTH - 1), (0.2, 0.13, 0.06))
+            for side, sx in (("L", -1), ("R", 1))]
+    places = [(-2.6, -3, 1.6, 2.6, 20), (2.4, 2.5, 2.0, 1.4, -15), (0.2, -0.5, 1.0, 1.6, 35)]
+    pools = [part(f"Pool{k}", (x, 0.095, z), (w, 0.02, d), (0.25, 0.22, 0.17, 0.8),
+                  rot=(0, turn, 0))
+             for k, (x, z, w, d, turn) in enumerate(places)]
+    return across("MudPatch", "mud", path, s, MUD_LENGTH, height=2.0,
+                  children=slabs + ruts + pools), s
 
 
 def splash(g):
@@ -154,10 +172,21 @@ RIVER_FLOW = [0, -0.4]  # texture units per second: the ripples run downstream
 
 
 def river_look(width, length):
+    """Rippling water running downstream between earth banks, reeds along its near side and
+    stones in the shallows."""
+    reeds = [part(f"Reeds{k}", (-width / 2 + 0.6 + 0.5 * (k % 2), 0.5,
+                                -length / 2 + 4 + k * (length - 8) / 7), (0.5, 1.0, 1.6),
+                  (0.45, 0.55, 0.2), shape="cylinder")
+             for k in range(8)]
+    stones = [part(f"Stone{k}", (x * width, 0.1, z * length), (1.1, 0.5, 0.9), ROCK,
+                   shape="sphere")
+              for k, (x, z) in enumerate([(0.1, -0.3), (-0.2, 0.15), (0.3, 0.35)])]
     return [obj("Water", pos=(0, 0.06, 0), scale=(width, 0.05, length), comps=[
                 mesh("box", WATER, material="RiverWater"),
                 {"type": "Animationtexture", "Animationspeed": RIVER_FLOW}]),
-            part("BankNear", (0, 0.1, 0), (0.6, 0.2, length), (0.4, 0.33, 0.2))]
+            part("BankNear", (-width / 2, 0.1, 0), (1.4, 0.25, length), (0.36, 0.29, 0.18)),
+            part("BankFar", (width / 2, 0.1, 0), (1.4, 0.25, length), (0.36, 0.29, 0.18)),
+            part("Bed", (0, 0.02, 0), (width, 0.02, length), (0.2, 0.18, 0.12))] + reeds + stones
 
 
 def cliff_look(width, length):
@@ -212,7 +241,8 @@ def farm_dog(L, g):
     (x, z), yaw = yard_place(g)
     ways = [obj(f"Way{k}", id=f"dogWay{L}_{k}", pos=(x + dx, 0, z + dz))
             for k, (dx, dz) in enumerate([(6, 6), (-6, 8), (-7, -6)])]
-    return obj("FarmYard", children=[
+    fence = yard_fence(x, z, yaw)
+    return obj("FarmYard", children=[fence,
         obj("Dog", id=f"dog{L}", pos=(x - 3, 0, z), rot=(0, yaw, 0), comps=[
             {"type": "Animator", "parameters": ["Walk"]},
             {"type": "PathFollower", "enabled": False, "speed": 2.5, "loop": True,
@@ -232,6 +262,23 @@ def farm_dog(L, g):
             children=[part("Look", (0, 0.25, 0), (0.5, 0.5, 0.5), (0.9, 0.15, 0.1), shape="sphere"),
                       part("Stripe", (0, 0.25, 0), (0.52, 0.1, 0.52), (1, 1, 1), shape="sphere")]),
     ] + ways)
+
+
+def yard_fence(x, z, yaw):
+    """Posts and rails round the yard, open on the side of the road."""
+    posts, parts = [], []
+    for k in range(13):
+        a = math.radians(yaw - 90 + 40 + k * 280 / 12)  # the gap faces the road
+        px, pz = x + math.sin(a) * (YARD_RADIUS - 1), z + math.cos(a) * (YARD_RADIUS - 1)
+        posts.append((px, pz))
+        parts.append(part(f"Post{k}", (px, 0.6, pz), (0.18, 1.2, 0.18), (0.45, 0.32, 0.2),
+                          shape="cylinder"))
+    for k, ((ax, az), (bx, bz)) in enumerate(zip(posts, posts[1:])):
+        for level, y in (("Low", 0.45), ("High", 0.95)):
+            parts.append(part(f"Rail{k}{level}", ((ax + bx) / 2, y, (az + bz) / 2),
+                              (0.08, 0.12, math.hypot(bx - ax, bz - az)), (0.55, 0.4, 0.25),
+                              rot=(0, yaw_of(bx - ax, bz - az), 0), material="Planks"))
+    return obj("Fence", children=parts)
 
 
 def farm_track(L, g):

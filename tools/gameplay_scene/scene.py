@@ -6,18 +6,23 @@ from .controller import level_controller, timers
 from .jsontext import dump
 from .layout import LEVELS, VEHICLES
 from .levels import geometries, level
+from .looks import MATERIALS as LOOKS
 from .screens import audio, hud, on_foot_canvases, panels, vehicle_canvas
 from .vehicles import trolley, vehicle
 from .world import TEMPLATES, scenery, world
 
 MATERIALS = [
-    {"name": "SkyDay", "shader": "sky", "color": [0.55, 0.72, 0.95], "floats": {"_Rotation": 0}},
-    {"name": "SkyStorm", "shader": "sky", "color": [0.42, 0.36, 0.3], "floats": {"_Rotation": 0}},
-    {"name": "SkyRain", "shader": "sky", "color": [0.45, 0.5, 0.58], "floats": {"_Rotation": 0}},
+    # Fair weather's scattered clouds; the storm's low, dusty murk; the rain's grey cover.
+    {"name": "SkyDay", "shader": "sky", "color": [0.55, 0.72, 0.95],
+     "floats": {"_Rotation": 0, "_CloudCover": 0.42}},
+    {"name": "SkyStorm", "shader": "sky", "color": [0.42, 0.36, 0.3],
+     "floats": {"_Rotation": 0, "_CloudCover": 0.85, "_FogDistance": 320}},
+    {"name": "SkyRain", "shader": "sky", "color": [0.45, 0.5, 0.58],
+     "floats": {"_Rotation": 0, "_CloudCover": 0.75, "_FogDistance": 400}},
     # Rippled water whose texture the rivers scroll.
     {"name": "RiverWater", "color": [0.18, 0.38, 0.6, 0.85], "texture": "clouds",
      "offsets": {"_MainTex": [0, 0]}},
-]
+] + LOOKS
 
 
 def scene():

@@ -21,7 +21,8 @@ def vehicle(i, v):
     axles, radius, width = v.wheels.axles, v.wheels.radius, v.wheels.width
     half_width = abs(axles[0][0]) + width / 2
     size, centre_y = v.collider
-    children = [part(p.name, p.pos, p.size, p.colour, rot=p.rot, shape=p.shape) for p in v.body]
+    children = [part(p.name, p.pos, p.size, p.colour, rot=p.rot, shape=p.shape,
+                     material=p.material) for p in v.body]
     wheel_refs = []
     for axle, (x, y, z) in enumerate(axles):
         for side, sx in (("L", x), ("R", -x)):
@@ -45,9 +46,15 @@ def vehicle(i, v):
                          active=False))
     children += wipers(i, v.windscreen)
     front = length / 2
-    children.append(obj("HeadlightBeams", id=f"beam{i}", active=False, children=[
-        part(f"Beam{s}", (sx * (half_width - 0.35), centre_y - 0.3, front + 4.0), (0.9, 0.5, 8.0),
-             (1.0, 0.95, 0.7, 0.25)) for s, sx in (("L", -1), ("R", 1))]))
+    beams = [part(f"Beam{s}", (sx * (half_width - 0.35), centre_y - 0.3, front + 4.0),
+                  (0.9, 0.5, 8.0), (1.0, 0.95, 0.7, 0.25)) for s, sx in (("L", -1), ("R", 1))]
+    # The lamps themselves: cones of light a little below level, lighting the road ahead.
+    beams += [obj(f"Lamp{s}", pos=(sx * (half_width - 0.35), centre_y - 0.2, front),
+                  rot=(8, 0, 0), comps=[{"type": "Light", "kind": "spot",
+                                         "color": [1.0, 0.94, 0.78], "intensity": 2.5,
+                                         "range": 32, "angle": 55}])
+              for s, sx in (("L", -1), ("R", 1))]
+    children.append(obj("HeadlightBeams", id=f"beam{i}", active=False, children=beams))
     children.append(mud_spray(i, half_width, axles[-1], radius))
     children.append(delivery_sparkles(i, length))
     children.append(power_buttons(i))
@@ -95,13 +102,28 @@ def wipers(i, windscreen):
 
 
 def wheel(name, pos, radius, width, tuning, steer, drive):
-    """A braked wheel with the common suspension and this vehicle's tuning of it."""
+    """A braked wheel with the common suspension and this vehicle's tuning of it: a tyre with
+    a hub and two spokes across it, so that it is seen to turn."""
     fields = {"type": "VehicleWheel", "radius": radius, "steer": steer, "drive": drive,
               "brake": True}
     fields.update(WHEEL_SUSPENSION)
     fields.update(tuning)
     return obj(name, pos=pos, rot=(0, 0, 90), scale=(2 * radius, width, 2 * radius),
-               comps=[fields, mesh("cylinder", (0.08, 0.08, 0.08))])
+               comps=[fields, mesh("cylinder", (0.08, 0.08, 0.08))], children=hub(radius, width))
+
+
+def hub(radius, width):
+    """The wheel's hub and spokes, standing a little proud of the tyre on both faces (in the
+    wheel's space: its axle along y)."""
+    return [part("Hub", (0, 0, 0), (radius * 1.1, width * 1.06, radius * 1.1), HUB,
+                 shape="cylinder"),
+            part("SpokeA", (0, 0, 0), (radius * 1.5, width * 1.1, radius * 0.22), HUB_DARK),
+            part("SpokeB", (0, 0, 0), (radius * 1.5, width * 1.1, radius * 0.22), HUB_DARK,
+                 rot=(0, 90, 0))]
+
+
+HUB = (0.62, 0.62, 0.58)
+HUB_DARK = (0.3, 0.3, 0.3)
 
 
 def tail_of(v):
@@ -147,28 +169,32 @@ SPARKLE_COLOURS = [(1, 0.85, 0.2), (0.4, 0.9, 1), (1, 0.5, 0.2), (0.6, 1, 0.5), 
 
 
 def mud_spray(i, half_width, rear_axle, radius):
-    """Clods thrown up behind the rear wheels while the vehicle ploughs through mud."""
+    """Clods and spatter thrown up and back by the rear wheels while the vehicle ploughs
+    through mud."""
     _, y, z = rear_axle
-    clods = []
-    for side, sx in (("L", -1), ("R", 1)):
-        for k in range(3):
-            at = (sx * (half_width - 0.2), y, z - radius - 0.2)
-            up = (at[0] + sx * 0.3 * k, y + 0.8 + 0.3 * k, at[2] - 0.6 - 0.4 * k)
-            clods.append(obj(f"Clod{side}{k}", scale=(0.18, 0.18, 0.18), comps=[
-                mesh("sphere", (0.3, 0.2, 0.1)),
-                keyframes([0, 0.3 + 0.1 * k, 0.6 + 0.1 * k], [at, up, at], loop=True)]))
-    return obj("MudSpray", id=f"mudSpray{i}", active=False, children=clods)
+    sprays = [obj(f"Spray{side}", pos=(sx * (half_width - 0.2), y - 0.1, z - radius - 0.2),
+                  comps=[{"type": "ParticleEmitter", "count": 90, "lifetime": 0.8,
+                          "box": [0.4, 0.2, 0.3], "velocity": [sx * 0.6, 3.5, -2.5],
+                          "spread": [1.2, 1.2, 1.0], "gravity": 9.81, "size": 0.16,
+                          "endSize": 0.08, "color": [0.3, 0.2, 0.1, 1],
+                          "endColor": [0.24, 0.17, 0.1, 0.6], "seed": 10 * i + k}])
+              for k, (side, sx) in enumerate((("L", -1), ("R", 1)))]
+    return obj("MudSpray", id=f"mudSpray{i}", active=False, children=sprays)
 
 
 def delivery_sparkles(i, length):
     """The sparkles over the vehicle at the destination, one set per delivery slot."""
     sets = []
     for k in range(SPARKLE_SLOTS.index):
-        sparks = [obj(f"Spark{j}", scale=(0.25, 0.25, 0.25), comps=[
-            mesh("sphere", SPARKLE_COLOURS[(k + j) % len(SPARKLE_COLOURS)]),
-            keyframes([0, 1.0, 2.0], [((j - 2) * 0.6, 2.5, 0), ((j - 2) * 0.9, 5.0, length * 0.1),
-                                      ((j - 2) * 0.6, 2.5, 0)], loop=True)]) for j in range(5)]
-        sets.append(obj(f"Sparkles{k}", id=f"sparkles{i}_{k}", active=False, children=sparks))
+        colour = SPARKLE_COLOURS[k % len(SPARKLE_COLOURS)]
+        after = SPARKLE_COLOURS[(k + 3) % len(SPARKLE_COLOURS)]
+        sets.append(obj(f"Sparkles{k}", id=f"sparkles{i}_{k}", active=False,
+                        pos=(0, 2.5, 0), comps=[{
+                            "type": "ParticleEmitter", "count": 80, "lifetime": 1.6,
+                            "box": [2.0, 0.5, length * 0.8], "velocity": [0, 2.5, 0],
+                            "spread": [1.5, 1.5, 1.5], "gravity": 1.5, "size": 0.22,
+                            "endSize": 0.04, "color": r3(colour + (1.0,)),
+                            "endColor": r3(after + (0.0,)), "seed": 100 + 10 * i + k}]))
     return obj("DeliverySparkles", children=sets)
 
 

@@ -3,20 +3,84 @@ that stands on every level's ground, the weather objects, and the templates of t
 
 import math
 
-from .geometry import Lcg, ahead_of, hill_height, left_of, r3
+from .geometry import Lcg, ahead_of, hill_height, left_of, look_euler, r3, yaw_of
 from .layout import (DELIVERY_TROLLEY, DELIVERY_VEHICLE, DEPOT_A, DEPOT_B, DEPOT_RADIUS, FLAT_BLEND,
                      GROUND_SIZE, ROAD_WIDTH, SHARED_PADS)
 from .levels import geometries, level_pads, marker
 from .objects import ARROW, WHITE, keyframes, mesh, obj, part
 
+ARROW_EDGE = (0.16, 0.1, 0.02)
 
-def building(name, pos, size, colour, roof_colour, rot=None):
-    """A solid building: walls that block, and a roof."""
+
+def building(name, pos, size, colour, roof_colour, rot=None, front=-1):
+    """A solid shed: walls that block, a low pitched roof of sheet metal along its length,
+    and on its `front` side (-1 or 1 along its z) a big door with a loading step, windows on
+    either side of it."""
+    w, h, d = size
+    fz = front * (d / 2 + 0.03)
+    slope = 15
+    rise = d / 2 * math.tan(math.radians(slope))
+    slab_y = h + rise / 2 + 0.15
+    roof = [part(f"Roof{side}", (0, slab_y, sz * d / 4), (w + 0.8, 0.25, d / 2 / math.cos(
+        math.radians(slope)) + 0.5), roof_colour, rot=(sz * slope, 0, 0), material="SheetRoof")
+        for side, sz in (("N", 1), ("S", -1))]
+    # The gable ends under the roof, in two steps.
+    gable = [part(f"Gable{k}", (0, h + t / 2, 0), (w - 0.02, t, depth), colour)
+             for k, (t, depth) in enumerate([(rise * 0.34, d * 0.67), (rise * 0.67, d * 0.33)])]
+    door = [part("Door", (0, 3.0, fz), (8, 6, 0.08), (0.22, 0.24, 0.26)),
+            part("DoorFrame", (0, 6.1, fz), (8.6, 0.3, 0.12), (0.35, 0.36, 0.38)),
+            part("LoadingStep", (0, 0.3, front * (d / 2 + 1.5)), (10, 0.6, 3), (0.5, 0.49, 0.46))]
+    windows = [part(f"Window{k}", (x, h * 0.62, fz), (2.2, 1.3, 0.06), (0.38, 0.5, 0.58),
+                    material="Glass")
+               for k, x in enumerate([-w * 0.36, -w * 0.24, w * 0.24, w * 0.36])]
     return obj(name, pos=pos, rot=rot,
-               comps=[{"type": "BoxCollider", "size": r3(size), "center": [0, size[1] / 2, 0]}],
-               children=[part("Walls", (0, size[1] / 2, 0), size, colour),
-                         part("Roof", (0, size[1] + 0.3, 0), (size[0] + 0.6, 0.6, size[2] + 0.6),
-                              roof_colour)])
+               comps=[{"type": "BoxCollider", "size": r3(size), "center": [0, h / 2, 0]}],
+               children=[part("Walls", (0, h / 2, 0), size, colour)] + roof + gable + door
+               + windows)
+
+
+def props(pos, yaw):
+    """What stands about a depot's yard: stacked crates on pallets, oil drums, a fuel tank."""
+    crates = [part(f"Crate{k}", (x, y, z), (1.2, 1.2, 1.2), (0.55, 0.4, 0.24), material="Planks")
+              for k, (x, y, z) in enumerate([(0, 0.75, 0), (1.3, 0.75, 0.1), (0.6, 1.95, 0),
+                                             (-1.4, 0.75, -0.2)])]
+    drums = [part(f"Drum{k}", (4 + 0.7 * (k % 2), 0.45, -1 + 0.75 * (k // 2)), (0.6, 0.9, 0.6),
+                  colour, shape="cylinder")
+             for k, colour in enumerate([(0.7, 0.15, 0.1), (0.15, 0.3, 0.6), (0.7, 0.15, 0.1)])]
+    tank = [part("Tank", (-5, 1.3, 0), (2.2, 4.4, 2.2), (0.85, 0.86, 0.82), rot=(90, 0, 0),
+                 shape="cylinder"),
+            part("TankLegs", (-5, 0.3, 0), (1.6, 0.6, 3.4), (0.3, 0.3, 0.32))]
+    return obj("Props", pos=pos, rot=(0, yaw, 0), children=[
+        part("Pallet", (0.3, 0.08, 0), (3.2, 0.16, 1.4), (0.6, 0.48, 0.3))] + crates + drums
+        + tank)
+
+
+def runs_round(posts):
+    """The runs of neighbouring posts round a circle ((x, z) each), broken at every gap
+    (None)."""
+    if None not in posts:
+        return [posts + posts[:1]]
+    start = posts.index(None)
+    runs, run = [], []
+    for post in posts[start + 1:] + posts[:start + 1]:
+        if post is None:
+            runs.append(run)
+            run = []
+        else:
+            run.append(post)
+    return [r for r in runs if len(r) > 1]
+
+
+def fence_rails(name, posts, height, colour):
+    """Rails from each post to the next along `posts` ((x, z) each, in order)."""
+    rails = []
+    for k, ((ax, az), (bx, bz)) in enumerate(zip(posts, posts[1:])):
+        length = math.hypot(bx - ax, bz - az)
+        for level, y in (("Low", height * 0.4), ("High", height * 0.85)):
+            rails.append(part(f"{name}{k}{level}", ((ax + bx) / 2, y, (az + bz) / 2),
+                              (0.1, 0.14, length), colour, rot=(0, yaw_of(bx - ax, bz - az), 0),
+                              material="Planks"))
+    return rails
 
 
 def parking_bay(name, xzyaw, length):
@@ -27,20 +91,23 @@ def parking_bay(name, xzyaw, length):
 
 
 def depot(name, centre, slot, shed_side, sign_colour, sign_id):
-    """A depot: its yard, a warehouse beside the parking bays (on the side no road comes
-    from), the bays with the markers of the delivery, a sign and a fence."""
+    """A depot: its gravel yard, a warehouse beside the parking bays (on the side no road
+    comes from) with its door to them, the bays with the markers of the delivery, a sign,
+    crates and drums, and a fence of posts and rails with a gap for each road."""
     cx, cz = centre
     vx, vz, vyaw = DELIVERY_VEHICLE[slot]
     ahead = ahead_of(vyaw, 10)
     side = left_of(vyaw, 14 * shed_side)
     shed_pos = (vx + side[0], 0, vz + side[1])
     sign_pos = (vx + ahead[0] - side[0] * 0.5, 0, vz + ahead[1] - side[1] * 0.5)
+    back = ahead_of(vyaw, -16)
+    props_pos = (vx + side[0] * 0.7 + back[0], 0, vz + side[1] * 0.7 + back[1])
     children = [
         part("Yard", (cx, 0.012, cz), (2 * DEPOT_RADIUS - 6, 0.02, 2 * DEPOT_RADIUS - 6),
-             (0.5, 0.47, 0.42), shape="cylinder"),
+             (0.5, 0.47, 0.42), shape="cylinder", material="Gravel"),
         # Its long side runs along the parked vehicle.
-        building("Warehouse", shed_pos, (24, 9, 12), (0.6, 0.58, 0.52), (0.4, 0.2, 0.15),
-                 rot=(0, vyaw - 90, 0)),
+        building("Warehouse", shed_pos, (24, 9, 12), (0.62, 0.6, 0.54), (0.4, 0.2, 0.15),
+                 rot=(0, vyaw - 90, 0), front=-shed_side),
         parking_bay("VehicleBayLines", DELIVERY_VEHICLE[slot], 10),
         parking_bay("TrolleyBayLines", DELIVERY_TROLLEY[slot], 4),
         marker("VehicleBay", f"vehicleBay{slot}", DELIVERY_VEHICLE[slot], 0.25),
@@ -48,23 +115,43 @@ def depot(name, centre, slot, shed_side, sign_colour, sign_id):
         obj("Sign", id=sign_id, pos=sign_pos, rot=(0, vyaw + 180, 0), children=[
             part("PostL", (-2, 2, 0), (0.2, 4, 0.2), (0.3, 0.3, 0.3), shape="cylinder"),
             part("PostR", (2, 2, 0), (0.2, 4, 0.2), (0.3, 0.3, 0.3), shape="cylinder"),
-            part("Board", (0, 4.2, 0), (5, 1.4, 0.15), sign_colour)]),
+            part("Board", (0, 4.2, 0), (5, 1.4, 0.15), sign_colour),
+            part("Stripe", (0, 4.2, -0.09), (4.4, 0.3, 0.04), (0.95, 0.95, 0.9))]),
+        props(props_pos, vyaw),
     ]
     roads = [g.path for g in geometries()]
+    posts = []
     for k in range(24):
         a = math.radians(15 * k)
         fx, fz = cx + math.sin(a) * (DEPOT_RADIUS - 2), cz + math.cos(a) * (DEPOT_RADIUS - 2)
         if any(road.distance_to(fx, fz) < ROAD_WIDTH for road in roads):
-            continue  # the gate of a road
-        children.append(part(f"FencePost{k}", (fx, 0.8, fz), (0.25, 1.6, 0.25), (0.45, 0.32, 0.2),
-                             shape="cylinder"))
+            posts.append(None)  # the gate of a road
+            continue
+        posts.append((fx, fz))
+        children.append(part(f"FencePost{k}", (fx, 0.8, fz), (0.25, 1.6, 0.25),
+                             (0.45, 0.32, 0.2), shape="cylinder"))
+    for k, run in enumerate(runs_round(posts)):
+        children += fence_rails(f"Rail{k}_", run, 1.6, (0.5, 0.36, 0.22))
     return obj(name, children=children)
 
 
-def windmill():
-    x, z, _ = SHARED_PADS[2]
+SUN_FROM = (0.45, 0.62, -0.64)  # the way to the sun: south-east and high, behind a driver
+
+
+def sun(name, id, height, colour, light, intensity, active=None):
+    """The weather's sun or glow in the sky, and the light it casts on everything below."""
+    x, y, z = (c * height / SUN_FROM[1] for c in SUN_FROM)
+    return obj(name, id=id, active=active, pos=(x, y, z), rot=look_euler((x, y, z), (0, 0, 0)),
+               scale=(40, 40, 40), comps=[
+                   mesh("sphere", colour),
+                   {"type": "Light", "kind": "directional", "color": r3(light),
+                    "intensity": intensity}])
+
+
+def windmill(at=SHARED_PADS[2][:2], id="windmill"):
+    x, z = at
     turning = keyframes([0, 2, 4], rotations=[(0, 0, 0), (0, 0, 180), (0, 0, 360)], loop=True)
-    return obj("Windmill", id="windmill", pos=(x, 0, z), children=[
+    return obj("Windmill", id=id, pos=(x, 0, z), children=[
         part("Tower", (0, 7, 0), (2.2, 14, 2.2), (0.85, 0.85, 0.82), shape="cylinder"),
         part("Cap", (0, 14.5, 0), (2.6, 1.4, 2.6), (0.5, 0.2, 0.15)),
         obj("Rotor", pos=(0, 14.5, 1.5), comps=[turning],
@@ -109,15 +196,26 @@ def flag():
 
 
 def clouds(name, id, colour, height, count, seed, active):
+    """Heaps of cloud: each a few billows of about one size piled side by side and on top of
+    one another, lit from above and greyer below like any solid, so that they stand out from
+    the sky painted behind them."""
     rng = Lcg(seed)
-    puffs = [part(f"Cloud{k}", (rng.uniform(-280, 280), height + rng.uniform(-8, 8),
-                                rng.uniform(-280, 280)),
-                  (rng.uniform(30, 60), rng.uniform(8, 14), rng.uniform(25, 45)), colour,
-                  shape="sphere")
-             for k in range(count)]
+    heaps = []
+    for k in range(count):
+        x, z = rng.uniform(-280, 280), rng.uniform(-280, 280)
+        y = height + rng.uniform(-8, 8)
+        w = rng.uniform(36, 60)
+        # (across, up, along, size) of each billow, as parts of the heap's width.
+        billows = [(0, 0, 0, 0.5), (-0.3, -0.06, 0.05, 0.38), (0.32, -0.05, -0.04, 0.36),
+                   (0.05, -0.04, 0.28, 0.32), (-0.08, 0.16, -0.06, 0.32)]
+        parts = [part(f"Billow{b}", (bx * w, by * w, bz * w), (s * w, s * w * 0.62, s * w * 0.85),
+                      colour, shape="sphere")
+                 for b, (bx, by, bz, s) in enumerate(billows)]
+        heaps.append(obj(f"Cloud{k}", pos=(x, y, z), rot=(0, rng.uniform(0, 360), 0),
+                         children=parts))
     drift = keyframes([0, 60, 120], [(0, 0, 0), (40, 0, 15), (0, 0, 0)], loop=True)
     return obj(name, id=id, active=active, children=[
-        obj("Drift", comps=[drift], children=puffs)])
+        obj("Drift", comps=[drift], children=heaps)])
 
 
 def streaks(name, id, colour, size, fall, seconds, count, seed, active):
@@ -185,15 +283,14 @@ def world():
         # Turns whichever sky the weather has put up.
         obj("SkyTurner", comps=[{"type": "skyBox", "rotationSpeed": 2, "repeatRate": 0.02}]),
         obj("Weather", children=[
-            obj("Sun", id="sunDay", pos=(220, 260, 420), scale=(40, 40, 40),
-                comps=[mesh("sphere", (1.0, 0.95, 0.7))]),
-            obj("StormGlow", id="sunStorm", active=False, pos=(220, 160, 420), scale=(50, 50, 50),
-                comps=[mesh("sphere", (0.55, 0.45, 0.35))]),
-            obj("RainGlow", id="sunRain", active=False, pos=(220, 200, 420), scale=(50, 50, 50),
-                comps=[mesh("sphere", (0.7, 0.72, 0.75))]),
-            clouds("FairClouds", "skyDay", (1, 1, 1, 0.9), 120, 10, 101, True),
-            clouds("StormClouds", "skyStorm", (0.28, 0.26, 0.25, 0.95), 75, 18, 102, False),
-            clouds("RainClouds", "skyRain", (0.5, 0.52, 0.56, 0.95), 90, 16, 103, False),
+            sun("Sun", "sunDay", 300, (1.0, 0.95, 0.7), (1.0, 0.94, 0.82), 1.1),
+            sun("StormGlow", "sunStorm", 200, (0.55, 0.45, 0.35), (0.9, 0.72, 0.55), 0.55,
+                active=False),
+            sun("RainGlow", "sunRain", 240, (0.7, 0.72, 0.75), (0.75, 0.8, 0.9), 0.6,
+                active=False),
+            clouds("FairClouds", "skyDay", (0.98, 0.98, 1.0), 120, 10, 101, True),
+            clouds("StormClouds", "skyStorm", (0.34, 0.31, 0.29), 75, 18, 102, False),
+            clouds("RainClouds", "skyRain", (0.55, 0.57, 0.61), 90, 16, 103, False),
             swallows(),
             tumbleweeds(),
             puddles(),
@@ -232,25 +329,43 @@ def scenery():
 
 
 TEMPLATES = {
+    # A broadleaf: a trunk with a crown of three heaped billows in two greens.
     "tree": obj("Tree", comps=[{"type": "CapsuleCollider", "radius": 0.35, "height": 5,
                                 "center": [0, 2.5, 0]}],
                 children=[part("Trunk", (0, 2, 0), (0.5, 4, 0.5), (0.4, 0.28, 0.16),
                                shape="cylinder"),
-                          part("Crown", (0, 5.3, 0), (4.2, 3.8, 4.2), (0.22, 0.45, 0.18),
+                          part("Crown", (0, 5.3, 0), (4.2, 3.6, 4.2), (0.22, 0.45, 0.18),
+                               shape="sphere"),
+                          part("CrownSide", (0.9, 4.7, 0.6), (2.8, 2.4, 2.8), (0.27, 0.5, 0.2),
+                               shape="sphere"),
+                          part("CrownTop", (-0.5, 6.6, -0.3), (2.6, 2.2, 2.6), (0.3, 0.55, 0.22),
                                shape="sphere")]),
+    # A conifer: tiers narrowing to its tip.
     "pine": obj("Pine", comps=[{"type": "CapsuleCollider", "radius": 0.3, "height": 6,
                                 "center": [0, 3, 0]}],
                 children=[part("Trunk", (0, 2.5, 0), (0.4, 5, 0.4), (0.35, 0.24, 0.14),
                                shape="cylinder"),
-                          part("Lower", (0, 4, 0), (3.6, 3, 3.6), (0.12, 0.32, 0.16),
+                          part("Lower", (0, 3.2, 0), (3.8, 1.8, 3.8), (0.1, 0.3, 0.15),
                                shape="sphere"),
-                          part("Upper", (0, 6.3, 0), (2.2, 2.8, 2.2), (0.12, 0.34, 0.17),
+                          part("Middle", (0, 4.6, 0), (2.9, 1.7, 2.9), (0.11, 0.33, 0.16),
+                               shape="sphere"),
+                          part("Upper", (0, 5.9, 0), (1.9, 1.7, 1.9), (0.12, 0.36, 0.17),
+                               shape="sphere"),
+                          part("Tip", (0, 7.0, 0), (0.8, 1.4, 0.8), (0.13, 0.38, 0.18),
                                shape="sphere")]),
     "rock": obj("Rock", comps=[{"type": "BoxCollider", "size": [2.4, 1.4, 2.0],
                                 "center": [0, 0.7, 0]}],
                 children=[part("Stone", (0, 0.6, 0), (3.0, 1.8, 2.5), (0.48, 0.46, 0.44),
+                               shape="sphere"),
+                          part("Chip", (1.3, 0.3, 0.7), (1.3, 0.8, 1.1), (0.42, 0.41, 0.4),
                                shape="sphere")]),
+    # A guide arrow: a glowing arrow tilted up towards the driver behind it, edged in dark
+    # so that it stays clear against a bright sky.
     "arrow": obj("Arrow", children=[
-        part("Shaft", (0, 0, -0.35), (0.45, 0.14, 1.3), ARROW),
-        part("Head", (0, 0, 0.45), (0.9, 0.14, 0.9), ARROW, rot=(0, 45, 0))]),
+        obj("Chevron", rot=(-35, 0, 0), children=[
+            part("Shaft", (0, 0, -0.45), (0.6, 0.22, 1.5), ARROW, material="ArrowGlow"),
+            part("Head", (0, 0, 0.4), (1.2, 0.22, 1.2), ARROW, rot=(0, 45, 0),
+                 material="ArrowGlow"),
+            part("ShaftEdge", (0, -0.05, -0.5), (0.85, 0.16, 1.7), ARROW_EDGE),
+            part("HeadEdge", (0, -0.05, 0.4), (1.5, 0.16, 1.5), ARROW_EDGE, rot=(0, 45, 0))])]),
 }
