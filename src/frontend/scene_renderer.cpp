@@ -24,14 +24,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-int meshKind(const std::string& mesh) {
-  if (mesh == "plane") return 1;
-  if (mesh == "cylinder") return 2;
-  if (mesh == "sphere") return 3;
-  if (mesh == "capsule") return 4;
-  return 0;
-}
-
 void setRows(Instance& instance, const Mat4& m) {
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 4; ++c) instance.row[r][c] = m.at(r, c);
@@ -51,25 +43,25 @@ SceneRenderer::SceneRenderer(engine::Engine& engine, const Window& window)
   // Segments around and rings of the round meshes at each detail level.
   const int around[kDetail] = {24, 12, 6, 4};
   const int rings[kDetail] = {14, 8, 4, 2};
-  for (int kind = 0; kind < kKinds; ++kind)
+  for (int kind = 0; kind < kMeshKinds; ++kind)
     for (int level = 0; level < kDetail; ++level) {
-      switch (kind) {
-        case kBox:
+      switch (static_cast<MeshKind>(kind)) {
+        case MeshKind::box:
           meshData_.push_back(MeshData::box());
           break;
-        case kPlane:
+        case MeshKind::plane:
           meshData_.push_back(MeshData::plane());
           break;
-        case kCylinder:
+        case MeshKind::cylinder:
           meshData_.push_back(MeshData::cylinder(around[level]));
           break;
-        case kSphere:
+        case MeshKind::sphere:
           meshData_.push_back(MeshData::sphere(around[level], rings[level]));
           break;
-        case kCapsule:
+        case MeshKind::capsule:
           meshData_.push_back(MeshData::capsule(around[level], rings[level]));
           break;
-        default:
+        case MeshKind::quad:
           meshData_.push_back(MeshData::quad());
           break;
       }
@@ -185,11 +177,19 @@ void SceneRenderer::visit(GameObject& object, const Pose& given) {
     if (child->activeSelf()) visit(*child, place(pose, *child));
 }
 
+SceneRenderer::MeshKind SceneRenderer::meshKindOf(const std::string& mesh) {
+  if (mesh == "plane") return MeshKind::plane;
+  if (mesh == "cylinder") return MeshKind::cylinder;
+  if (mesh == "sphere") return MeshKind::sphere;
+  if (mesh == "capsule") return MeshKind::capsule;
+  return MeshKind::box;
+}
+
 void SceneRenderer::addRenderer(const Renderer& r, const GameObject& object, const Pose& pose) {
   Item item;
-  const int kind = meshKind(r.mesh);
-  item.round = kind == kCylinder || kind == kSphere || kind == kCapsule;
-  item.mesh = kind * kDetail;
+  const MeshKind kind = meshKindOf(r.mesh);
+  item.round = kind == MeshKind::cylinder || kind == MeshKind::sphere || kind == MeshKind::capsule;
+  item.mesh = firstMesh(kind);
   const Vec3 scale = object.localScale();
   setRows(item.instance, Mat4::pose(pose.position, pose.rotation, scale));
   item.centre = pose.position;
@@ -233,16 +233,16 @@ void SceneRenderer::addFigure(const Renderer& r, const GameObject& object, const
     Vec3 extent;  // size, likewise
     float swing;  // degrees about x
     bool hangs;   // below its pivot (legs, arms) or above it (torso, head)
-    int kind;
+    MeshKind kind;
     Color color;
   };
   const Limb limbs[] = {
-      {{-0.17f, 0.03f, 0}, {0.26f, 0.5f, 0.28f}, swing, true, kBox, legs},
-      {{0.17f, 0.03f, 0}, {0.26f, 0.5f, 0.28f}, -swing, true, kBox, legs},
-      {{0, 0.0f, 0}, {0.75f, 0.36f, 0.42f}, 0, false, kBox, body},
-      {{-0.47f, 0.33f, 0}, {0.2f, 0.34f, 0.22f}, -swing * 0.8f, true, kBox, body},
-      {{0.47f, 0.33f, 0}, {0.2f, 0.34f, 0.22f}, swing * 0.8f, true, kBox, body},
-      {{0, 0.37f, 0}, {0.42f, 0.15f, 0.45f}, 0, false, kSphere, skin},
+      {{-0.17f, 0.03f, 0}, {0.26f, 0.5f, 0.28f}, swing, true, MeshKind::box, legs},
+      {{0.17f, 0.03f, 0}, {0.26f, 0.5f, 0.28f}, -swing, true, MeshKind::box, legs},
+      {{0, 0.0f, 0}, {0.75f, 0.36f, 0.42f}, 0, false, MeshKind::box, body},
+      {{-0.47f, 0.33f, 0}, {0.2f, 0.34f, 0.22f}, -swing * 0.8f, true, MeshKind::box, body},
+      {{0.47f, 0.33f, 0}, {0.2f, 0.34f, 0.22f}, swing * 0.8f, true, MeshKind::box, body},
+      {{0, 0.37f, 0}, {0.42f, 0.15f, 0.45f}, 0, false, MeshKind::sphere, skin},
   };
   for (const Limb& limb : limbs) {
     const Quat turn = Quat::angleAxis(limb.swing, {1, 0, 0});
@@ -250,8 +250,8 @@ void SceneRenderer::addFigure(const Renderer& r, const GameObject& object, const
     const Vec3 extent{limb.extent.x * w, limb.extent.y * h, limb.extent.z * w};
     const Vec3 centre = pivot + turn * Vec3{0, limb.hangs ? -extent.y / 2 : extent.y / 2, 0};
     Item item;
-    item.mesh = limb.kind * kDetail;
-    item.round = limb.kind == kSphere;
+    item.mesh = firstMesh(limb.kind);
+    item.round = limb.kind == MeshKind::sphere;
     const Vec3 at = pose.position + pose.rotation * centre;
     setRows(item.instance, Mat4::pose(at, (pose.rotation * turn).normalized(), extent));
     item.centre = at;

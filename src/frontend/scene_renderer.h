@@ -82,8 +82,13 @@ class SceneRenderer final : public engine::EngineSystem {
   void sceneUnloading() override;
 
  private:
-  enum MeshKind { kBox, kPlane, kCylinder, kSphere, kCapsule, kQuad, kKinds };
+  enum class MeshKind { box, plane, cylinder, sphere, capsule, quad };
+  static constexpr int kMeshKinds = 6;
   static constexpr int kDetail = 4;  // levels of the round meshes
+  /// The mesh a renderer's `mesh` names ("box" for a name it does not know).
+  static MeshKind meshKindOf(const std::string& mesh);
+  /// Where a kind's meshes start among meshes_: one per detail level, finest first.
+  static constexpr int firstMesh(MeshKind kind) { return static_cast<int>(kind) * kDetail; }
 
   struct Pose {
     Vec3 position;

@@ -366,7 +366,7 @@ void SceneRenderer::drawShadows(Range range, const View& view) {
   shadows_.set("uSoftness", 0.6f);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(-2, -2);
-  const GpuMesh& quad = *meshes_[kQuad * kDetail];
+  const GpuMesh& quad = *meshes_[firstMesh(MeshKind::quad)];
   quad.drawInstances(instanceBuffer_, range.first * sizeof(Instance),
                      static_cast<int>(range.count));
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -418,7 +418,7 @@ void SceneRenderer::drawParticles(Range range, const View& view) {
   particles_.set("uCameraUp", view.up);
   particles_.set("uFogColor", fogColor_);
   particles_.set("uFogDistance", fogReach(view));
-  const GpuMesh& quad = *meshes_[kQuad * kDetail];
+  const GpuMesh& quad = *meshes_[firstMesh(MeshKind::quad)];
   quad.drawInstances(instanceBuffer_, range.first * sizeof(Instance),
                      static_cast<int>(range.count));
   stats_.particles = static_cast<int>(range.count);
