@@ -49,7 +49,7 @@ void BM_MixBuffer(benchmark::State& state) {
     renderer.render(buffer, false);
     benchmark::DoNotOptimize(buffer.data());
   }
-  state.SetItemsProcessed(state.iterations() * kBufferFrames);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(kBufferFrames));
   state.counters["x_real_time"] =
       benchmark::Counter(static_cast<double>(kBufferFrames) / frontend::kSampleRate,
                          benchmark::Counter::kIsIterationInvariantRate);

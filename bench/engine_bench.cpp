@@ -1,21 +1,19 @@
 // What the engine does every frame and what players wait for, each against a baseline
 // measured in the same run.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
-#include "engine/core/internal/engine.h"
-#include "engine/scene/internal/scene_loader.h"
 #include "engine/core/component.h"
-#include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/describe.h"
+#include "engine/core/game_object.h"
+#include "engine/core/internal/engine.h"
+#include "engine/core/log.h"
+#include "engine/scene/internal/scene_loader.h"
 
 namespace mh {
 namespace {
@@ -42,7 +40,7 @@ class BenchWaiter final : public Component {
 };
 
 std::filesystem::path benchDir() {
-  const auto dir = std::filesystem::temp_directory_path() / ("mudhaul-bench-" + std::to_string(getpid()));
+  auto dir = std::filesystem::temp_directory_path() / ("mudhaul-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   return dir;
 }
@@ -58,8 +56,7 @@ std::unique_ptr<engine::Engine> makeEngine() {
 
 void BM_Frame(benchmark::State& state) {
   auto engine = makeEngine();
-  for (int i = 0; i < kObjects; ++i)
-    engine->createObject("Spinner").addComponent<BenchSpinner>();
+  for (int i = 0; i < kObjects; ++i) engine->createObject("Spinner").addComponent<BenchSpinner>();
   engine->runFrame();
   for (auto _ : state) engine->runFrame();
   state.SetItemsProcessed(state.iterations() * kObjects);
@@ -77,6 +74,7 @@ struct PlainSpinner final : Updatable {
 
 void BM_Frame_baseline(benchmark::State& state) {
   std::vector<std::unique_ptr<Updatable>> items;
+  items.reserve(kObjects);
   for (int i = 0; i < kObjects; ++i) items.push_back(std::make_unique<PlainSpinner>());
   for (auto _ : state) {
     for (auto& u : items) u->update();
@@ -110,8 +108,9 @@ void BM_SceneLoad(benchmark::State& state) {
   nlohmann::json doc;
   doc["templates"]["crate"] = {
       {"name", "Crate"},
-      {"components", {{{"type", "MeshRenderer"}, {"mesh", "box"}, {"color", {0.6, 0.4, 0.2}}},
-                      {{"type", "BenchSpinner"}, {"speed", 0.5}}}}};
+      {"components",
+       {{{"type", "MeshRenderer"}, {"mesh", "box"}, {"color", {0.6, 0.4, 0.2}}},
+        {{"type", "BenchSpinner"}, {"speed", 0.5}}}}};
   nlohmann::json objects = nlohmann::json::array();
   for (int i = 0; i < kObjects; ++i) {
     objects.push_back({{"template", "crate"},

@@ -40,8 +40,9 @@ void GpuMesh::drawInstances(GLuint buffer, std::size_t offset, int count) const 
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   for (GLuint k = 0; k < 3; ++k) {
     glEnableVertexAttribArray(kRow0 + k);
-    glVertexAttribPointer(kRow0 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
-                          at(offset + offsetof(Instance, row) + k * 4 * sizeof(float)));
+    glVertexAttribPointer(
+        kRow0 + k, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+        at(offset + offsetof(Instance, row) + std::size_t{k} * 4 * sizeof(float)));
     glVertexAttribDivisor(kRow0 + k, 1);
   }
   glEnableVertexAttribArray(kColor);

@@ -196,8 +196,8 @@ void SceneRenderer::setLighting(ShaderProgram& p, const View& view) {
   });
   const int count = std::min<int>(kMaxSpots, static_cast<int>(spots.size()));
   float pos[kMaxSpots * 4] = {}, dir[kMaxSpots * 4] = {}, col[kMaxSpots * 3] = {};
-  for (int k = 0; k < count; ++k) {
-    const Spot& s = *spots[static_cast<std::size_t>(k)];
+  for (std::size_t k = 0; k < static_cast<std::size_t>(count); ++k) {
+    const Spot& s = *spots[k];
     const Vec3 d = s.direction.normalized();
     const float v4[] = {s.position.x, s.position.y, s.position.z, s.range,
                         d.x,          d.y,          d.z,          s.cosHalfAngle};

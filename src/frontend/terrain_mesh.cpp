@@ -84,7 +84,8 @@ void TerrainMesh::buildChunk(const TerrainCollider& terrain, int i0, int j0, int
   auto height = [&](int i, int j) {
     i = std::clamp(i, 0, n - 1);
     j = std::clamp(j, 0, n - 1);
-    return h[static_cast<std::size_t>(j * n + i)];
+    return h[static_cast<std::size_t>(j) * static_cast<std::size_t>(n) +
+             static_cast<std::size_t>(i)];
   };
   auto place = [&](int i, int j) {
     return Vec3{-terrain.size.x / 2 + static_cast<float>(i) * step.x, height(i, j),
@@ -170,7 +171,8 @@ void TerrainMesh::buildChunk(const TerrainCollider& terrain, int i0, int j0, int
 
 void TerrainMesh::buildMask(const TerrainCollider& terrain) {
   // Distances to the road's centre line and to the pads, worked out near each only.
-  std::vector<float> road(kMaskSize * kMaskSize, 1e9f), pad(kMaskSize * kMaskSize, 1e9f);
+  constexpr std::size_t kMaskCells = std::size_t{kMaskSize} * kMaskSize;
+  std::vector<float> road(kMaskCells, 1e9f), pad(kMaskCells, 1e9f);
   const float texelX = terrain.size.x / kMaskSize, texelZ = terrain.size.y / kMaskSize;
   const float reach = kRoadReach + 2;
   auto visit = [&](float x0, float z0, float x1, float z1, auto&& distance,
@@ -183,7 +185,7 @@ void TerrainMesh::buildMask(const TerrainCollider& terrain) {
         std::min(kMaskSize - 1, static_cast<int>((z1 + terrain.size.y / 2) / texelZ) + 1);
     for (int j = ja; j <= jb; ++j)
       for (int i = ia; i <= ib; ++i) {
-        float& d = into[static_cast<std::size_t>(j * kMaskSize + i)];
+        float& d = into[static_cast<std::size_t>(j) * kMaskSize + static_cast<std::size_t>(i)];
         d = std::min(d, distance(texelCentre(i, texelX, terrain.size.x),
                                  texelCentre(j, texelZ, terrain.size.y)));
       }
@@ -203,7 +205,7 @@ void TerrainMesh::buildMask(const TerrainCollider& terrain) {
   std::vector<std::uint8_t> texels(static_cast<std::size_t>(kMaskSize * kMaskSize * 4), 0);
   for (int j = 0; j < kMaskSize; ++j)
     for (int i = 0; i < kMaskSize; ++i) {
-      const auto t = static_cast<std::size_t>(j * kMaskSize + i);
+      const auto t = static_cast<std::size_t>(j) * kMaskSize + static_cast<std::size_t>(i);
       const float x = texelCentre(i, texelX, terrain.size.x);
       const float z = texelCentre(j, texelZ, terrain.size.y);
       // A distance, not a blend, so that the shader draws the road's edge and its wheel

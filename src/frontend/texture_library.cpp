@@ -61,7 +61,8 @@ GLuint upload(const Texel& texel, const Texel& green = {}) {
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
       const std::uint8_t b = byte(texel(x, y));
-      const std::size_t at = static_cast<std::size_t>((y * kSize + x) * 4);
+      const std::size_t at =
+          (static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 4;
       pixels[at] = pixels[at + 2] = b;
       pixels[at + 1] = green ? byte(green(x, y)) : b;
       pixels[at + 3] = 255;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/core/game_object.h"
 #include "engine/core/describe.h"
+#include "engine/core/game_object.h"
 
 namespace mh {
 namespace {
@@ -56,9 +56,11 @@ void TerrainCollider::describe(Describe<TerrainCollider>& d) {
       .field("roadWidth", &TerrainCollider::roadWidth)
       .field("flatBlend", &TerrainCollider::flatBlend);
   d.check([](const TerrainCollider& t) -> std::string {
-    if (!(std::isfinite(t.size.x) && std::isfinite(t.size.y) && t.size.x > 0 && t.size.y > 0)) return "size: expected x and z above 0 m";
+    if (!(std::isfinite(t.size.x) && std::isfinite(t.size.y) && t.size.x > 0 && t.size.y > 0))
+      return "size: expected x and z above 0 m";
     if (t.resolution < 2 || t.resolution > 1025) return "resolution: expected 2 to 1025 samples";
-    if (!(std::isfinite(t.hillHeight) && t.hillHeight >= 0)) return "hillHeight: expected 0 m or more";
+    if (!(std::isfinite(t.hillHeight) && t.hillHeight >= 0))
+      return "hillHeight: expected 0 m or more";
     if (!(std::isfinite(t.hillSize) && t.hillSize > 0)) return "hillSize: expected above 0 m";
     for (std::size_t i = 0; i < t.pads.size(); ++i)
       if (!(t.pads[i].z > 0)) return "pads[" + std::to_string(i) + "]: expected a radius above 0 m";
@@ -79,18 +81,21 @@ float TerrainCollider::generatedHeight(float x, float z) const noexcept {
   if (!(hillHeight > 0)) return 0;
   // Three octaves of noise, normalised to [0, 1).
   const float s = hillSize > 0 ? hillSize : 1;
-  const float n = (valueNoise(x / s, z / s, seed) + 0.5f * valueNoise(2 * x / s, 2 * z / s, seed + 1) +
-                   0.25f * valueNoise(4 * x / s, 4 * z / s, seed + 2)) /
-                  1.75f;
+  const float n =
+      (valueNoise(x / s, z / s, seed) + 0.5f * valueNoise(2 * x / s, 2 * z / s, seed + 1) +
+       0.25f * valueNoise(4 * x / s, 4 * z / s, seed + 2)) /
+      1.75f;
   float flat = std::numeric_limits<float>::max();  // distance to the nearest flat ground, m
-  for (const Vec3& pad : pads)
-    flat = std::min(flat, std::hypot(x - pad.x, z - pad.y) - pad.z);
-  if (road.size() == 1) flat = std::min(flat, std::hypot(x - road[0].x, z - road[0].y) - roadWidth / 2);
+  for (const Vec3& pad : pads) flat = std::min(flat, std::hypot(x - pad.x, z - pad.y) - pad.z);
+  if (road.size() == 1)
+    flat = std::min(flat, std::hypot(x - road[0].x, z - road[0].y) - roadWidth / 2);
   for (std::size_t i = 1; i < road.size(); ++i)
     flat = std::min(flat, distanceToSegment(x, z, road[i - 1], road[i]) - roadWidth / 2);
   float rise = 1;
-  if (flat <= 0) rise = 0;
-  else if (flat < flatBlend) rise = smooth(flat / flatBlend);
+  if (flat <= 0)
+    rise = 0;
+  else if (flat < flatBlend)
+    rise = smooth(flat / flatBlend);
   return hillHeight * n * rise;
 }
 
@@ -100,7 +105,8 @@ void TerrainCollider::generate() {
   heights_.assign(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0);
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i)
-      heights_[static_cast<std::size_t>(j * n + i)] =
+      heights_[static_cast<std::size_t>(j) * static_cast<std::size_t>(n) +
+               static_cast<std::size_t>(i)] =
           generatedHeight(-size.x / 2 + static_cast<float>(i) * step.x,
                           -size.y / 2 + static_cast<float>(j) * step.y);
 }
@@ -118,7 +124,8 @@ float TerrainCollider::sampleHeight(int i, int j) const {
     throw SceneFault("terrain on " + gameObject().path() + ": sample (" + std::to_string(i) + ", " +
                      std::to_string(j) + ") outside its " + std::to_string(n) + " x " +
                      std::to_string(n));
-  return heights()[static_cast<std::size_t>(j * n + i)];
+  return heights()[static_cast<std::size_t>(j) * static_cast<std::size_t>(n) +
+                   static_cast<std::size_t>(i)];
 }
 
 float TerrainCollider::heightAt(float worldX, float worldZ) const {
@@ -136,11 +143,16 @@ float TerrainCollider::heightAt(float worldX, float worldZ) const {
   const int j = std::min(static_cast<int>(gv), n - 2);
   const float u = gu - static_cast<float>(i), v = gv - static_cast<float>(j);
   const std::vector<float>& h = heights();
-  auto at = [&](int di, int dj) { return h[static_cast<std::size_t>((j + dj) * n + i + di)]; };
+  auto at = [&](int di, int dj) {
+    return h[static_cast<std::size_t>(j + dj) * static_cast<std::size_t>(n) +
+             static_cast<std::size_t>(i + di)];
+  };
   // The same two triangles per cell as the collision shape: split from (1, 0) to (0, 1).
   float y;
-  if (u + v <= 1) y = at(0, 0) + (at(1, 0) - at(0, 0)) * u + (at(0, 1) - at(0, 0)) * v;
-  else y = at(1, 1) + (at(0, 1) - at(1, 1)) * (1 - u) + (at(1, 0) - at(1, 1)) * (1 - v);
+  if (u + v <= 1)
+    y = at(0, 0) + (at(1, 0) - at(0, 0)) * u + (at(0, 1) - at(0, 0)) * v;
+  else
+    y = at(1, 1) + (at(0, 1) - at(1, 1)) * (1 - u) + (at(1, 0) - at(1, 1)) * (1 - v);
   return origin.y + y;
 }
 

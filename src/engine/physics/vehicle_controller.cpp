@@ -170,7 +170,9 @@ void VehicleState::drive(float dt, float gravity) {
   const float steerRad = vc.steerAngle_ * static_cast<float>(SIMD_PI) / 180;
   for (int i = 0; i < static_cast<int>(wheels.size()); ++i) {
     const VehicleWheel& w = *wheels[static_cast<std::size_t>(i)];
-    float force = w.drive && driven > 0 ? push * torque * vc.driveRatio_ / w.radius / driven : 0;
+    float force = w.drive && driven > 0
+                      ? push * torque * vc.driveRatio_ / w.radius / static_cast<float>(driven)
+                      : 0;
     // Bullet's brake is the largest impulse the wheel's grip may take off its roll per step.
     float brakeImpulse = w.brake ? brake * vc.brakeTorque_ / w.radius * dt : 0;
     if (push == 0 && brake == 0)

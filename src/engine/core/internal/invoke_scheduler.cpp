@@ -38,9 +38,11 @@ void InvokeScheduler::runDue(double time) {
                                               : calls_[a].order < calls_[b].order;
   });
   std::vector<unsigned long long> order;
+  order.reserve(due.size());
   for (std::size_t i : due) order.push_back(calls_[i].order);
   for (unsigned long long o : order) {
-    auto it = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.order == o; });
+    auto it =
+        std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) { return c.order == o; });
     if (it == calls_.end() || it->cancelled) continue;
     Component* owner = it->owner.get();
     if (!owner) {

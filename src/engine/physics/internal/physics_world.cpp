@@ -84,8 +84,8 @@ void buildShape(ColliderState& state) {
       const auto& box = static_cast<BoxCollider&>(c);
       const btVector3 half = toBullet(box.size) * btScalar(0.5);
       auto shape = std::make_unique<btBoxShape>(half);
-      // Bullet keeps its margin inside the box; small boxes need a smaller one.
-      shape->setMargin(std::min(btScalar(0.04), half.minAxis() * btScalar(0.2)));
+      // Bullet keeps its margin inside the box; thin boxes need a smaller one.
+      shape->setMargin(std::min(btScalar(0.04), half[half.minAxis()] * btScalar(0.2)));
       state.shape = std::move(shape);
       state.shapeFrame.setOrigin(toBullet(box.center));
       break;

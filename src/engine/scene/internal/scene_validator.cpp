@@ -39,7 +39,7 @@ std::string checkDeclaredField(const FieldInfo& f, const Component& c) {
     const GameObject* object = objectOf(*target);
     if (!object) continue;
     std::string missing = firstMissing(f, *object);
-    if (!missing.empty()) return where + ": " + missing;
+    if (!missing.empty()) return where + ": " += missing;
   }
   return "";
 }
