@@ -29,6 +29,8 @@ inline constexpr std::string_view kOnce1 = "Once1";              ///< int: 1 = f
 inline constexpr std::string_view kAccept = "accept";            ///< int: 1 = terms accepted
 inline constexpr std::string_view kMyControl = "MyControl";      ///< int: 1 wheel, 0 buttons
 inline constexpr std::string_view kMobileControl = "MobileControl";  ///< int: 2 after tilt
+inline constexpr std::string_view kHudHidden = "hudHidden";          ///< int: 1 = no instruments
+inline constexpr std::string_view kMinimapHidden = "minimapHidden";  ///< int: 1 = no minimap
 
 // --- scene names (the loader ignores letter case) ------------------------------------------
 inline constexpr std::string_view kSplashToMainMenu = "MAINMENU";
