@@ -97,6 +97,7 @@ void Engine::runFrames(int count) {
 }
 
 void Engine::runFrame(double realDelta) {
+  realDelta_ = realDelta;
   delta_ = static_cast<float>(realDelta * timeScale_);
   time_ += realDelta * timeScale_;
   ++frame_;

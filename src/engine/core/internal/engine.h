@@ -96,12 +96,22 @@ class Engine {
   // --- time ----------------------------------------------------------------------------------
   [[nodiscard]] double time() const noexcept { return time_; }
   [[nodiscard]] float deltaTime() const noexcept { return delta_; }
+  /// The real time the running (or last) frame was given, s, before the time scale.
+  [[nodiscard]] double realDeltaTime() const noexcept { return realDelta_; }
   [[nodiscard]] float timeScale() const noexcept { return timeScale_; }
   void setTimeScale(float scale) noexcept { timeScale_ = scale > 0 ? scale : 0; }
   [[nodiscard]] long long frameCount() const noexcept { return frame_; }
   /// How far game time has gone past the last fixed step, as a part of a step, 0..1: where
   /// a drawn frame stands between the poses of the last two steps.
   [[nodiscard]] double fixedStepFraction() const noexcept;
+  /// Game time not yet taken by a fixed step, s (0 up to one step).
+  [[nodiscard]] double fixedStepBacklog() const noexcept { return fixedAccumulator_; }
+  /// Sets the clock between frames, as a replay found it when its run began: game time, s,
+  /// and the time not yet taken by a fixed step, s.
+  void setClock(double time, double fixedStepBacklog) noexcept {
+    time_ = time;
+    fixedAccumulator_ = fixedStepBacklog;
+  }
 
   // --- app state ------------------------------------------------------------------------------
   struct AppState {
@@ -126,6 +136,7 @@ class Engine {
   int deviceMemoryMB_ = 0;
   double time_ = 0;
   float delta_ = 0;
+  double realDelta_ = 0;
   float timeScale_ = 1;
   double fixedAccumulator_ = 0;
   long long frame_ = 0;
