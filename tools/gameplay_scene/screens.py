@@ -165,7 +165,8 @@ def driving_hud():
                         {"type": "Minimap", "map": "#hudMinimap"}])
     return full_screen("DrivingHud", id="drivingHud",
                        extra=[{"type": "DrivingHud", "gauges": "#hudGauges",
-                               "minimap": "#hudMinimap"}],
+                               "minimap": "#hudMinimap"},
+                              {"type": "FocusPause"}],
                        children=[gauges, minimap])
 
 
@@ -285,7 +286,10 @@ def panels():
                                      font=24),
                                label("Time", TOP, TOP, (90, 100), (200, 36), "0.00s", font=30,
                                      id="completeTime"),
-                               label("Reward", TOP, TOP, (0, 150), (400, 36), "+1000 COINS",
+                               label("Best", TOP, TOP, (0, 138), (400, 28), "", font=22,
+                                     colour=(0.55, 0.9, 1.0), id="bestTime",
+                                     extra=[{"type": "BestTime", "label": "#bestTime"}]),
+                               label("Reward", TOP, TOP, (0, 168), (400, 36), "+1000 COINS",
                                      font=28, colour=(1.0, 0.85, 0.3)),
                                centred_button("Next", 210, "NEXT LEVEL", click("Next")),
                                centred_button("Restart", 280, "RESTART", click("Restartbus"),

@@ -7,6 +7,7 @@
 // when they read exactly 1. Indexed keys are a prefix directly followed by the decimal index
 // ("Vehicle3", "level0"), composed at each use.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,9 @@ inline constexpr std::string_view kMyControl = "MyControl";      ///< int: 1 whe
 inline constexpr std::string_view kMobileControl = "MobileControl";  ///< int: 2 after tilt
 inline constexpr std::string_view kHudHidden = "hudHidden";          ///< int: 1 = no instruments
 inline constexpr std::string_view kMinimapHidden = "minimapHidden";  ///< int: 1 = no minimap
+inline constexpr std::string_view kBestTimePrefix = "bestTime";      ///< + N, float s; 0 = none yet
+/// int: 1 = the level plays on when the window loses focus (by default it pauses)
+inline constexpr std::string_view kPlayUnfocused = "playUnfocused";
 
 // --- scene names (the loader ignores letter case) ------------------------------------------
 inline constexpr std::string_view kSplashToMainMenu = "MAINMENU";
@@ -67,6 +71,12 @@ void markVehicleOwned(int index);
 
 [[nodiscard]] bool levelCompleted(int index);
 void markLevelCompleted(int index);
+
+/// The level's best completion time, s; nothing before its first completion.
+[[nodiscard]] std::optional<float> bestTime(int level);
+/// A completion of the level in `seconds`: kept as its best when it is the first or faster
+/// than the best (answers true), else the best stays (false).
+bool recordTime(int level, float seconds);
 
 // --- volumes ----------------------------------------------------------------------------------
 /// The per-frame sync of the menus and the gameplay scene: both sliders and the global
