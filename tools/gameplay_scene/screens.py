@@ -294,8 +294,14 @@ def panels():
                                centred_button("Next", 210, "NEXT LEVEL", click("Next")),
                                centred_button("Restart", 280, "RESTART", click("Restartbus"),
                                               colour=GREY),
-                               centred_button("Home", 350, "HOME", click("Home"), colour=GREY)],
-                               size=(560, 440))])
+                               centred_button("Home", 350, "HOME", click("Home"), colour=GREY),
+                               # The run just driven, played again from its start.
+                               centred_button("WatchReplay", 430, "WATCH REPLAY",
+                                              click("watch", "#watchReplay", "ReplayOffer"),
+                                              colour=(0.2, 0.55, 0.8, 1), id="watchReplay",
+                                              extra=[{"type": "ReplayOffer"}])],
+                               # Taller below: the buttons above stay where they were.
+                               size=(560, 520), offset=(0, 40))])
     fail = full_screen("FailPanel", colour=(0.2, 0, 0, 0.6), id="failPanel", active=False,
                        children=[box([
                            title("MISSION FAILED", colour=(1.0, 0.4, 0.3)),

@@ -15,6 +15,7 @@
 #include "app/driver/ref_resolver.h"
 #include "app/driver/value_reader.h"
 #include "app/game_start.h"
+#include "app/replay_deck.h"
 #include "app/window_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -412,6 +413,7 @@ int runAutomation(const Options& options) {
     desktop->showSdks(*game->ads, *game->consent);
     if (options.sound) desktop->startSound();
   }
+  const ReplayDeck replays(*game->engine, options.record);  // after the window's input step
   game->engine->runFrame();
   if (desktop) desktop->redraw();
   AutomationDriver driver(*game->engine, game->ads.get());

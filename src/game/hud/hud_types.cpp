@@ -7,6 +7,7 @@
 #include "game/hud/level_best_time.h"
 #include "game/hud/minimap.h"
 #include "game/hud/objective_arrow.h"
+#include "game/hud/replay_offer.h"
 #include "game/hud/speedometer.h"
 
 namespace mh {
@@ -18,6 +19,7 @@ void registerHudTypes(Registry& registry) {
   registry.add<LevelBestTime>("LevelBestTime");
   registry.add<Minimap>("Minimap");
   registry.add<ObjectiveArrow>("ObjectiveArrow");
+  registry.add<ReplayOffer>("ReplayOffer");
   registry.add<Speedometer>("Speedometer");
 }
 
