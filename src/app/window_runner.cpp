@@ -8,6 +8,7 @@
 #include "app/game_start.h"
 #include "app/headless_runner.h"
 #include "app/replay_deck.h"
+#include "app/window_settings.h"
 #include "engine/core/log.h"
 #include "frontend/desktop.h"
 #include "game/shell/saved_settings.h"
@@ -48,6 +49,7 @@ int runWindow(const Options& options) {
   }
   desktop->showSdks(*game->ads, *game->consent);
   if (options.sound) desktop->startSound();
+  const WindowSettings settings(engine, desktop->window(), options);
   ReplayDeck replays(engine, options.record, std::move(replay));
   bool screenshotDue = !options.screenshot.empty();
   auto last = std::chrono::steady_clock::now();
@@ -55,8 +57,10 @@ int runWindow(const Options& options) {
   while (!desktop->window().closed() && !engine.app().quitRequested) {
     auto now = std::chrono::steady_clock::now();
     double real = std::chrono::duration<double>(now - last).count();
-    // A replay's frame lasts as recorded, at least.
-    const double wanted = replays.player().playing() ? replays.nextDelta(real) : 0.0;
+    // A replay's frame lasts as recorded; so does a capped one, at least.
+    const double wanted = replays.player().playing() ? replays.nextDelta(real)
+                          : settings.frameCap() > 0  ? 1.0 / settings.frameCap()
+                                                     : 0.0;
     if (real < wanted) {
       std::this_thread::sleep_for(std::chrono::duration<double>(wanted - real));
       now = std::chrono::steady_clock::now();

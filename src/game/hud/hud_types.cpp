@@ -2,6 +2,7 @@
 
 #include "engine/core/describe.h"
 #include "game/hud/best_time.h"
+#include "game/hud/display_settings.h"
 #include "game/hud/driving_hud.h"
 #include "game/hud/focus_pause.h"
 #include "game/hud/level_best_time.h"
@@ -14,6 +15,7 @@ namespace mh {
 
 void registerHudTypes(Registry& registry) {
   registry.add<BestTime>("BestTime");
+  registry.add<DisplaySettings>("DisplaySettings");
   registry.add<DrivingHud>("DrivingHud");
   registry.add<FocusPause>("FocusPause");
   registry.add<LevelBestTime>("LevelBestTime");

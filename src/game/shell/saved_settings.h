@@ -35,6 +35,20 @@ inline constexpr std::string_view kMinimapHidden = "minimapHidden";  ///< int: 1
 inline constexpr std::string_view kBestTimePrefix = "bestTime";      ///< + N, float s; 0 = none yet
 /// int: 1 = the level plays on when the window loses focus (by default it pauses)
 inline constexpr std::string_view kPlayUnfocused = "playUnfocused";
+// The display: each applied at once by the window, and at the next start.
+inline constexpr std::string_view kWindowSize = "windowSize";  ///< int, kWindowSizes index + 1;
+                                                               ///< 0 = the command line's
+inline constexpr std::string_view kFullscreen = "fullscreen";  ///< int: 1 = fullscreen
+inline constexpr std::string_view kVsyncOff = "vsyncOff";      ///< int: 1 = no vsync
+inline constexpr std::string_view kFrameCap = "frameCap";      ///< int, frames/s; 0 = none
+
+/// The window sizes the settings offer, px.
+struct WindowSize {
+  int width, height;
+};
+inline constexpr WindowSize kWindowSizes[] = {{1280, 720}, {1600, 900}, {1920, 1080}};
+/// The frame-rate caps the settings offer, frames/s; 0 = none.
+inline constexpr int kFrameCaps[] = {0, 30, 60, 120};
 
 // --- scene names (the loader ignores letter case) ------------------------------------------
 inline constexpr std::string_view kSplashToMainMenu = "MAINMENU";
