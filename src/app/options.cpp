@@ -39,7 +39,8 @@ const char* usage() noexcept {
          "  FORMAT: banner, interstitial, rewarded, rewarded_interstitial, app_open\n"
          "  --record FILE: each level run is written to FILE as a replay when it ends\n"
          "  --replay FILE: plays a recorded level run back (in the window, or with\n"
-         "                 --headless printing how it ended)\n";
+         "                 --headless printing how it ended)\n"
+         "  Keys: F11 fullscreen, F12 a screenshot into the data folder's screenshots/\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
