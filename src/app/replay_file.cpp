@@ -87,6 +87,7 @@ std::string ReplayFile::write(const Replay& r) {
   line(std::string("controls ") + controls::modeName(r.start.mode));
   line("clock " + num(r.start.time) + " " + num(r.start.backlog));
   line("timeScale " + num(r.start.timeScale));
+  line(std::string("playUnfocused ") + (r.start.playUnfocused ? "1" : "0"));
   for (const ReplayFrame& f : r.frames) {
     const controls::Held& h = f.held;
     std::string buttons;
@@ -96,6 +97,9 @@ std::string ReplayFile::write(const Replay& r) {
          num(h.walk.x) + " " + num(h.walk.y) + " " + num(h.desktopWalk.x) + " " +
          num(h.desktopWalk.y));
     for (const std::string& c : f.clicks) line("click " + c);
+    if (f.background) line(*f.background ? "app background" : "app foreground");
+    for (const std::string& c : f.clicksAfter) line("then click " + c);
+    if (f.backgroundAfter) line(*f.backgroundAfter ? "then app background" : "then app foreground");
   }
   if (r.outcome) {
     const ReplayOutcome& o = *r.outcome;
@@ -124,7 +128,7 @@ std::optional<Replay> ReplayFile::read(std::string_view text, std::string& error
 
   Replay r;
   int number = 0;
-  bool seen[6] = {};  // build, level, vehicle, controls, clock, timeScale
+  bool seen[7] = {};  // build, level, vehicle, controls, clock, timeScale, playUnfocused
   std::size_t at = 0;
   auto fail = [&](const std::string& what) {
     error = "line " + std::to_string(number) + ": " + what;
@@ -143,8 +147,13 @@ std::optional<Replay> ReplayFile::read(std::string_view text, std::string& error
                     "this game, or of another version of its format");
       continue;
     }
-    const auto f = fields(line);
+    // "then ...": after the frame above instead of during it.
+    const bool then = line.rfind("then ", 0) == 0;
+    const std::string_view rest = then ? line.substr(5) : line;
+    const auto f = fields(rest);
     const std::string_view key = f[0];
+    if (then && key != "click" && key != "app")
+      return fail("only a click or an app event comes \"then\"");
     auto expect = [&](std::size_t count) { return f.size() == count + 1; };
     if (key == "build" && expect(1)) {
       r.build = std::string(f[1]);
@@ -163,6 +172,12 @@ std::optional<Replay> ReplayFile::read(std::string_view text, std::string& error
     } else if (key == "timeScale" && expect(1) && parse(f[1], r.start.timeScale) &&
                r.start.timeScale >= 0 && r.start.timeScale <= 100) {
       seen[5] = true;
+    } else if (key == "playUnfocused" && expect(1) && (f[1] == "0" || f[1] == "1")) {
+      r.start.playUnfocused = f[1] == "1";
+      seen[6] = true;
+    } else if (key == "app" && expect(1) && (f[1] == "background" || f[1] == "foreground")) {
+      if (r.frames.empty()) return fail("the app's state before the first frame");
+      (then ? r.frames.back().backgroundAfter : r.frames.back().background) = f[1] == "background";
     } else if (key == "frame" && expect(11)) {
       ReplayFrame frame;
       controls::Held& h = frame.held;
@@ -179,9 +194,9 @@ std::optional<Replay> ReplayFile::read(std::string_view text, std::string& error
           return fail("field " + std::to_string(k + 3) + " of a frame is a number -1..1");
       }
       r.frames.push_back(std::move(frame));
-    } else if (key == "click" && line.size() > 6) {
+    } else if (key == "click" && rest.size() > 6) {
       if (r.frames.empty()) return fail("a click before the first frame");
-      r.frames.back().clicks.emplace_back(line.substr(6));
+      (then ? r.frames.back().clicksAfter : r.frames.back().clicks).emplace_back(rest.substr(6));
     } else if (key == "outcome" && expect(5)) {
       ReplayOutcome o;
       if ((f[1] != "0" && f[1] != "1") || !parse(f[2], o.time) || !parse(f[3], o.position.x) ||
@@ -193,8 +208,9 @@ std::optional<Replay> ReplayFile::read(std::string_view text, std::string& error
       return fail("cannot read \"" + std::string(line.substr(0, 60)) + "\"");
     }
   }
-  const char* names[] = {"build", "level", "vehicle", "controls", "clock", "timeScale"};
-  for (int k = 0; k < 6; ++k) {
+  const char* names[] = {"build", "level",     "vehicle",      "controls",
+                         "clock", "timeScale", "playUnfocused"};
+  for (int k = 0; k < 7; ++k) {
     if (!seen[k]) {
       error = std::string("no \"") + names[k] + "\" line";
       return std::nullopt;

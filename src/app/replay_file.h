@@ -12,6 +12,7 @@
 //   controls buttons                        the control mode: buttons, tilt or wheel
 //   clock 12.5 0.0041666666666666666        game time and the fixed-step backlog, s
 //   timeScale 1
+//   playUnfocused 0                         the setting: 1 = losing focus does not pause
 //   frame DT BBBB TILT WHEEL THR BRK STEER WX WY DX DY
 //                                           one a frame: its length, s; the on-screen
 //                                           buttons gas, brake, left, right as 0/1; the tilt
@@ -20,6 +21,11 @@
 //                                           then the keyboard's
 //   click Canvas/3/0                        a button the player clicked in the frame above:
 //                                           its root object's name, then child indices
+//   app background                          in the frame above the app went to the
+//                                           background (the window lost focus), or came
+//                                           back: "app foreground"
+//   then click Canvas/3/0                   after the frame above, before the next one (a
+//   then app background                     script's click, an app event it sent)
 //   outcome 1 83.4666672 -12.031 4.2 310.77 completed (0/1), the level timer, s, and the
 //                                           driven vehicle's position, m, when the run ended
 //   check 5be0c2f9d1a04e77                  FNV-1a 64 of every byte before this line
@@ -47,12 +53,16 @@ struct ReplayStart {
   double time = 0;                                ///< game time before the first frame, s
   double backlog = 0;                             ///< fixed-step backlog then, s
   float timeScale = 1;                            ///< Time.timeScale then
+  bool playUnfocused = false;                     ///< the setting saved::kPlayUnfocused
 };
 
 struct ReplayFrame {
-  double delta = 0;                 ///< real time of the frame, s
-  controls::Held held;              ///< the player's controls during the frame
-  std::vector<std::string> clicks;  ///< buttons clicked in the frame, in order (button paths)
+  double delta = 0;                      ///< real time of the frame, s
+  controls::Held held;                   ///< the player's controls during the frame
+  std::vector<std::string> clicks;       ///< buttons clicked in the frame, in order (button paths)
+  std::optional<bool> background;        ///< the app went to the background (true) or came back
+  std::vector<std::string> clicksAfter;  ///< clicked after the frame, before the next one
+  std::optional<bool> backgroundAfter;   ///< the app's change after the frame, before the next
 };
 
 struct ReplayOutcome {

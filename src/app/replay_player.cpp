@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/services/prefs.h"
 #include "engine/ui/button.h"
 #include "game/shell/level_selection.h"
 #include "game/shell/saved_settings.h"
@@ -14,7 +15,10 @@ namespace mh::app {
 
 ReplayPlayer::ReplayPlayer(engine::Engine& engine) : engine_(engine) { engine_.addSystem(*this); }
 
-ReplayPlayer::~ReplayPlayer() { engine_.removeSystem(*this); }
+ReplayPlayer::~ReplayPlayer() {
+  if (playing_) prefs::setInt(saved::kPlayUnfocused, keptPlayUnfocused_);
+  engine_.removeSystem(*this);
+}
 
 void ReplayPlayer::choose(const ReplayStart& start) {
   LevelSelection::LevelNo = start.level;
@@ -40,6 +44,9 @@ void ReplayPlayer::begin() {
   next_ = 0;
   engine_.setClock(replay_.start.time, replay_.start.backlog);
   engine_.setTimeScale(replay_.start.timeScale);
+  // The run's own setting while it plays; the player's comes back after.
+  keptPlayUnfocused_ = prefs::getInt(saved::kPlayUnfocused);
+  prefs::setInt(saved::kPlayUnfocused, replay_.start.playUnfocused ? 1 : 0);
   controls::releaseAll();
   log::info("replay: level " + std::to_string(replay_.start.level + 1) + ", " +
             std::to_string(replay_.frames.size()) + " frames");
@@ -54,13 +61,18 @@ void ReplayPlayer::frameStart() {
   const ReplayFrame& frame = replay_.frames[next_];
   controls::hold(frame.held);
   for (const std::string& path : frame.clicks) click(path);
+  if (frame.background) engine_.appPause(*frame.background);
 }
 
 void ReplayPlayer::frameEnd() {
   if (!playing_) return;
+  const ReplayFrame& frame = replay_.frames[next_];
+  for (const std::string& path : frame.clicksAfter) click(path);
+  if (frame.backgroundAfter) engine_.appPause(*frame.backgroundAfter);
   if (++next_ < replay_.frames.size()) return;
   playing_ = false;
   controls::releaseAll();
+  prefs::setInt(saved::kPlayUnfocused, keptPlayUnfocused_);
   log::info("replay: played to its end");
 }
 

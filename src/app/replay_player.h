@@ -54,7 +54,8 @@ class ReplayPlayer final : public engine::EngineSystem {
   Replay replay_;
   bool loading_ = false;  // the level's scene was asked for
   bool playing_ = false;
-  std::size_t next_ = 0;  // the frame to play next
+  std::size_t next_ = 0;       // the frame to play next
+  int keptPlayUnfocused_ = 0;  // the player's own setting, back once the replay has played
 };
 
 }  // namespace mh::app

@@ -31,7 +31,7 @@ ReplayRecorder::ReplayRecorder(engine::Engine& engine, std::string build,
                                std::filesystem::path file)
     : engine_(engine), build_(std::move(build)), file_(std::move(file)) {
   Button::clickWatcher = [this](const Button& b) {
-    if (run_) clicks_.push_back(buttonPath(b.gameObject()));
+    if (run_) clicks_.emplace_back(buttonPath(b.gameObject()), engine_.frameCount());
   };
   engine_.addSystem(*this);
 }
@@ -78,7 +78,17 @@ void ReplayRecorder::frameStart() {
   ReplayFrame frame;
   frame.delta = engine_.realDeltaTime();
   frame.held = controls::held();
-  frame.clicks = std::exchange(clicks_, {});
+  const long long now = engine_.frameCount();
+  ReplayFrame* before = run_->frames.empty() ? nullptr : &run_->frames.back();
+  for (auto& [path, in] : std::exchange(clicks_, {}))
+    (in < now && before ? before->clicksAfter : frame.clicks).push_back(std::move(path));
+  // The window tells the app of focus in its own step, earlier in this frame; a script
+  // between frames.
+  if (engine_.inBackground() != background_) {
+    background_ = engine_.inBackground();
+    (engine_.backgroundChangedIn() < now && before ? before->backgroundAfter : frame.background) =
+        background_;
+  }
   run_->frames.push_back(std::move(frame));
 }
 
@@ -94,6 +104,8 @@ void ReplayRecorder::sceneLoaded() {
   r.start.time = engine_.time();
   r.start.backlog = engine_.fixedStepBacklog();
   r.start.timeScale = engine_.timeScale();
+  r.start.playUnfocused = saved::isSet(saved::kPlayUnfocused);
+  background_ = engine_.inBackground();
   run_ = std::move(r);
   clicks_.clear();
 }

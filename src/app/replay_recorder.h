@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/replay_file.h"
 #include "engine/core/internal/engine.h"
@@ -43,8 +45,11 @@ class ReplayRecorder final : public engine::EngineSystem {
   engine::Engine& engine_;
   std::string build_;
   std::filesystem::path file_;
-  std::optional<Replay> run_;        // the level run being recorded
-  std::vector<std::string> clicks_;  // since the last frame was recorded
+  std::optional<Replay> run_;  // the level run being recorded
+  bool background_ = false;    // the app's state as last recorded
+  // Clicks since the last frame was recorded, each with the frame count it came in: one of
+  // the frame before came after it (between frames), not in the input step of this one.
+  std::vector<std::pair<std::string, long long>> clicks_;
 };
 
 }  // namespace mh::app

@@ -15,7 +15,7 @@ namespace {
 Replay sample() {
   Replay r;
   r.build = "0123456789abcdef";
-  r.start = {2, 3, controls::Mode::wheel, 12.345678901234567, 1.0 / 120, 1};
+  r.start = {2, 3, controls::Mode::wheel, 12.345678901234567, 1.0 / 120, 1, true};
   ReplayFrame a;
   a.delta = 1.0 / 60;
   a.held.buttons[0] = true;
@@ -26,6 +26,9 @@ Replay sample() {
   b.delta = 0.0123456789;
   b.held.walk = {0.25f, -1};
   b.held.desktopWalk = {-0.5f, 0.75f};
+  b.background = true;
+  a.clicksAfter = {"Canvas/2"};
+  b.backgroundAfter = false;
   r.frames = {a, b};
   r.outcome = ReplayOutcome{true, 47.9333344f, {44.0001f, 0.25f, -235.123f}};
   return r;
@@ -52,11 +55,15 @@ TEST(ReplayFile, WhatIsWrittenReadsBackExactly) {
   EXPECT_EQ(back->start.mode, controls::Mode::wheel);
   EXPECT_EQ(back->start.time, r.start.time);
   EXPECT_EQ(back->start.backlog, r.start.backlog);
+  EXPECT_TRUE(back->start.playUnfocused);
   ASSERT_EQ(back->frames.size(), 2u);
   for (std::size_t k = 0; k < 2; ++k) {
     EXPECT_EQ(back->frames[k].delta, r.frames[k].delta);
     EXPECT_TRUE(back->frames[k].held == r.frames[k].held) << "frame " << k;
     EXPECT_EQ(back->frames[k].clicks, r.frames[k].clicks);
+    EXPECT_EQ(back->frames[k].background, r.frames[k].background);
+    EXPECT_EQ(back->frames[k].clicksAfter, r.frames[k].clicksAfter);
+    EXPECT_EQ(back->frames[k].backgroundAfter, r.frames[k].backgroundAfter);
   }
   ASSERT_TRUE(back->outcome);
   EXPECT_EQ(back->outcome->time, r.outcome->time);
@@ -91,6 +98,8 @@ TEST(ReplayFile, DamagedEditedOrMalformedFilesAreRefusedWithAReason) {
                 body.substr(body.find(" 1000 ") + 6)),
        "0 or 1"},
       {"a steer out of range", resealed(body + "frame 0.1 0000 0 0 0 0 7 0 0 0 0\n"), "-1..1"},
+      {"\"then\" before a frame", resealed(body + "then frame 0.1 0000 0 0 0 0 0 0 0 0 0\n"),
+       "only a click or an app event"},
       {"a click before any frame", resealed(body.substr(0, body.find("frame")) + "click A/1\n"),
        "before the first frame"},
       {"no clock", resealed([&] {

@@ -64,6 +64,10 @@ class Engine {
   /// The app goes to the background (true) or returns (false): onAppPause on every enabled
   /// component.
   void appPause(bool paused);
+  /// Whether the app was last told it went to the background (and not yet back).
+  [[nodiscard]] bool inBackground() const noexcept { return background_; }
+  /// The frame (frameCount) during or after which that was last told.
+  [[nodiscard]] long long backgroundChangedIn() const noexcept { return backgroundChangedIn_; }
 
   // --- the scene ---------------------------------------------------------------------------
   /// Root objects of the active scene and those that survive loads, in scene order.
@@ -137,6 +141,8 @@ class Engine {
   double time_ = 0;
   float delta_ = 0;
   double realDelta_ = 0;
+  bool background_ = false;
+  long long backgroundChangedIn_ = 0;
   float timeScale_ = 1;
   double fixedAccumulator_ = 0;
   long long frame_ = 0;
