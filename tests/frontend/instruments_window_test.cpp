@@ -41,6 +41,8 @@ double share(const Picture& p, const Area& a, const std::function<bool(const Pic
 
 // Starts `level` with the engine running and the autopilot at the wheel for `seconds`.
 void driveInto(WindowSession& game, int level, int vehicle, double seconds) {
+  // The tests' windows share a display: one that opens takes the focus, which would pause.
+  ASSERT_TRUE(game.ok({{"op", "prefs"}, {"set", "playUnfocused"}, {"type", "int"}, {"value", 1}}));
   ASSERT_TRUE(game.ok({{"op", "set"}, {"ref", "LevelSelection.LevelNo"}, {"value", level}}));
   ASSERT_TRUE(game.ok({{"op", "set"}, {"ref", "VehicleSelectionN._index"}, {"value", vehicle}}));
   ASSERT_TRUE(test::contains(game.send({{"op", "load"}, {"scene", "SampleScene 3"}}),
