@@ -2,6 +2,7 @@
 
 #include "game/ads/ads_types.h"
 #include "game/gameplay/gameplay_types.h"
+#include "game/hud/hud_types.h"
 #include "game/shell/shell_types.h"
 
 namespace mh::app {
@@ -10,6 +11,7 @@ void registerGameTypes(Registry& registry) {
   registerShellTypes(registry);
   registerGameplayTypes(registry);
   registerAdsTypes(registry);
+  registerHudTypes(registry);
 }
 
 }  // namespace mh::app

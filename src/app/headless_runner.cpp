@@ -9,11 +9,13 @@
 
 #include "app/driver/automation_driver.h"
 #include "app/game_start.h"
+#include "app/replay_deck.h"
 #include "engine/core/internal/engine.h"
-#include "engine/services/app.h"
 #include "engine/core/log.h"
-#include "engine/scene/scenes.h"
 #include "engine/core/time.h"
+#include "engine/services/app.h"
+#include "engine/scene/scenes.h"
+#include "game/shell/saved_settings.h"
 
 namespace mh::app {
 namespace {
@@ -119,12 +121,58 @@ class Demo {
   double seconds_;
 };
 
+std::string describe(const ReplayOutcome& o) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%s, timer %.9gs, vehicle at (%.4f, %.4f, %.4f) m",
+                o.completed ? "completed" : "not completed", static_cast<double>(o.time),
+                static_cast<double>(o.position.x), static_cast<double>(o.position.y),
+                static_cast<double>(o.position.z));
+  return text;
+}
+
+// A replay to its last frame, then how it ended beside how the recorded run did.
+int playReplay(const Options& options) {
+  std::string error;
+  auto replay = ReplayDeck::readReplay(options, error);
+  if (!replay) {
+    std::fprintf(stderr, "mudhaul: --replay %s\n", error.c_str());
+    return 1;
+  }
+  Options start = options;
+  start.scene = std::string(saved::kGameplay);
+  auto game = startGame(start);
+  if (!game) return 1;
+  engine::Engine& engine = *game->engine;
+  const auto recorded = replay->outcome;
+  const int level = replay->start.level;
+  ReplayDeck deck(engine, options.record, std::move(*replay));
+  while (!deck.player().done() && !engine.app().quitRequested)
+    engine.runFrame(deck.nextDelta(mh::time::kFixedStep));
+  const auto outcome = ReplayRecorder::outcomeNow();
+  if (!outcome) {
+    std::printf("replay: the level ended before the replay did\n");
+    return 1;
+  }
+  std::printf("replay of level %d: %s\n", level + 1, describe(*outcome).c_str());
+  if (!recorded) return 0;
+  const float apart = (outcome->position - recorded->position).length();
+  if (outcome->completed == recorded->completed && outcome->time == recorded->time &&
+      apart < 5e-4f) {
+    std::printf("replay: as recorded\n");
+    return 0;
+  }
+  std::printf("replay: differs from the recording, which was %s\n", describe(*recorded).c_str());
+  return 1;
+}
+
 }  // namespace
 
 int runHeadless(const Options& options) {
+  if (!options.replay.empty()) return playReplay(options);
   auto game = startGame(options);
   if (!game) return 1;
   engine::Engine* engine = game->engine.get();
+  const ReplayDeck replays(*engine, options.record);
   const auto wallStart = std::chrono::steady_clock::now();
   if (options.scene.empty()) {
     log::setEcho(false);

@@ -29,13 +29,18 @@ const char* usage() noexcept {
   return "usage: mudhaul [--headless] [--automate] [--seconds S] [--scene NAME]\n"
          "               [--window [WxH]] [--fullscreen] [--no-vsync] [--no-sound]\n"
          "               [--screenshot FILE [--after S]]\n"
+         "               [--record FILE] [--replay FILE]\n"
          "               [--data-dir DIR] [--assets DIR] [--device-memory MB]\n"
          "               [--consent not_required|obtained|refused|info_error|form_error]\n"
          "               [--ads-fill all|none|FORMAT,...] [--ads-latency SECONDS]\n"
          "               [--app-services available|unavailable_disabled|unavailable_invalid|\n"
          "                               unavailable_missing|unavailable_permission|\n"
          "                               unavailable_updating|unavailable_other]\n"
-         "  FORMAT: banner, interstitial, rewarded, rewarded_interstitial, app_open\n";
+         "  FORMAT: banner, interstitial, rewarded, rewarded_interstitial, app_open\n"
+         "  --record FILE: each level run is written to FILE as a replay when it ends\n"
+         "  --replay FILE: plays a recorded level run back (in the window, or with\n"
+         "                 --headless printing how it ended)\n"
+         "  Keys: F11 fullscreen, F12 a screenshot into the data folder's screenshots/\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -93,6 +98,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
       const std::string* v = value("a scene name");
       if (!v) return std::nullopt;
       o.scene = *v;
+    } else if (a == "--record" || a == "--replay") {
+      const std::string* v = value("a file name");
+      if (!v) return std::nullopt;
+      (a == "--record" ? o.record : o.replay) = *v;
     } else if (a == "--data-dir") {
       const std::string* v = value("a folder");
       if (!v) return std::nullopt;
@@ -121,6 +130,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
   }
   if (o.window && o.headless) {
     error = "--window and --headless: choose one";
+    return std::nullopt;
+  }
+  if (!o.replay.empty() && (o.automate || !o.scene.empty())) {
+    error = "--replay plays a level from its start: not with --automate or --scene";
     return std::nullopt;
   }
   if (!o.screenshot.empty() && (o.headless || o.automate)) {

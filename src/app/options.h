@@ -23,6 +23,8 @@ struct Options {
   double after = 0;                 ///< --after S: the screenshot after S s of game time
   double seconds = 0;               ///< --seconds S: headless run length in game time; 0 = 60
   std::string scene;                ///< --scene NAME: start there instead of build index 0
+  std::filesystem::path record;     ///< --record FILE: each level run written as a replay
+  std::filesystem::path replay;     ///< --replay FILE: a recorded level run played back
   std::filesystem::path dataDir;    ///< --data-dir DIR
   std::filesystem::path assetsDir;  ///< --assets DIR
   int deviceMemoryMB = 0;           ///< --device-memory MB; 0 = the machine's own

@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "app/game_start.h"
 #include "app/headless_runner.h"
+#include "app/replay_deck.h"
+#include "app/window_settings.h"
 #include "engine/core/log.h"
 #include "frontend/desktop.h"
+#include "game/shell/saved_settings.h"
 
 namespace mh::app {
 namespace {
@@ -24,10 +28,17 @@ frontend::WindowOptions windowOptions(const Options& options) {
 }
 
 int runWindow(const Options& options) {
-  auto game = startGame(options);
+  std::string error;
+  auto replay = ReplayDeck::readReplay(options, error);
+  if (!options.replay.empty() && !replay) {
+    std::fprintf(stderr, "mudhaul: --replay %s\n", error.c_str());
+    return 1;
+  }
+  Options start = options;
+  if (replay) start.scene = std::string(saved::kGameplay);
+  auto game = startGame(start);
   if (!game) return 1;
   engine::Engine& engine = *game->engine;
-  std::string error;
   auto desktop = frontend::Desktop::open(engine, windowOptions(options), error);
   if (!desktop) {
     std::fprintf(stderr, "mudhaul: %s; playing the demo headless\n", error.c_str());
@@ -38,14 +49,25 @@ int runWindow(const Options& options) {
   }
   desktop->showSdks(*game->ads, *game->consent);
   if (options.sound) desktop->startSound();
+  const WindowSettings settings(engine, desktop->window(), options);
+  ReplayDeck replays(engine, options.record, std::move(replay));
   bool screenshotDue = !options.screenshot.empty();
   auto last = std::chrono::steady_clock::now();
-  engine.runFrame(0);
+  if (!replays.player().playing()) engine.runFrame(0);
   while (!desktop->window().closed() && !engine.app().quitRequested) {
-    const auto now = std::chrono::steady_clock::now();
-    const double real = std::chrono::duration<double>(now - last).count();
+    auto now = std::chrono::steady_clock::now();
+    double real = std::chrono::duration<double>(now - last).count();
+    // A replay's frame lasts as recorded; so does a capped one, at least.
+    const double wanted = replays.player().playing() ? replays.nextDelta(real)
+                          : settings.frameCap() > 0  ? 1.0 / settings.frameCap()
+                                                     : 0.0;
+    if (real < wanted) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(wanted - real));
+      now = std::chrono::steady_clock::now();
+      real = std::chrono::duration<double>(now - last).count();
+    }
     last = now;
-    engine.runFrame(std::min(real, kLongestFrame));
+    engine.runFrame(replays.nextDelta(std::min(real, kLongestFrame)));
     if (screenshotDue && engine.time() + 1e-9 >= options.after) {
       screenshotDue = false;
       if (desktop->screenshot(options.screenshot, error))

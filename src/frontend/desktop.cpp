@@ -17,13 +17,16 @@ Desktop::Desktop(engine::Engine& engine, std::unique_ptr<Window> window)
       input_(std::make_unique<InputSystem>(engine, *window_)),
       renderer_(std::make_unique<SceneRenderer>(engine, *window_)),
       ui_(std::make_unique<UiPass>(*window_)),
-      sceneUi_(std::make_unique<SceneUiView>(engine, input_->pointers())) {
+      sceneUi_(std::make_unique<SceneUiView>(engine, input_->pointers())),
+      photos_(std::make_unique<PhotoKey>(*window_, engine.options().dataDir)) {
   ui_->addLayer(*sceneUi_);
+  ui_->addLayer(*photos_);
   // Systems run in the order they joined. At the start of a frame the window takes its
   // events and then the input step acts on them; in the drawing step the view is drawn, the
-  // interface over it, then the window shows the frame.
+  // interface over it, a photo is taken when asked for, then the window shows the frame.
   engine_.addSystem(*renderer_);
   engine_.addSystem(*ui_);
+  engine_.addSystem(*photos_);
   engine_.addSystem(*window_);
   engine_.addSystem(*input_);
 }
@@ -32,6 +35,7 @@ Desktop::~Desktop() {
   audio_.reset();
   engine_.removeSystem(*input_);
   engine_.removeSystem(*window_);
+  engine_.removeSystem(*photos_);
   engine_.removeSystem(*ui_);
   engine_.removeSystem(*renderer_);
   input_->setOverlay(nullptr);
@@ -44,6 +48,9 @@ void Desktop::showSdks(engine::SimulatedAdNetwork& ads, engine::SimulatedConsent
   }
   ads_ = std::make_unique<AdOverlay>(engine_, ads, consent);
   ui_->addLayer(*ads_);
+  // The photo's note stays on top, over the ads too.
+  ui_->removeLayer(*photos_);
+  ui_->addLayer(*photos_);
   input_->setOverlay(ads_.get());
 }
 
@@ -59,6 +66,7 @@ void Desktop::setDrawEachFrame(bool on) noexcept {
   renderer_->setDrawEachFrame(on);
   ui_->setDrawEachFrame(on);
   window_->setPresentEachFrame(on);
+  photos_->setTakeEachFrame(on);
 }
 
 void Desktop::drawPasses() {
@@ -68,6 +76,7 @@ void Desktop::drawPasses() {
 
 void Desktop::redraw() {
   drawPasses();
+  photos_->takeIfDue();
   window_->present();
 }
 

@@ -21,6 +21,7 @@
 #include "frontend/ad_overlay.h"
 #include "frontend/audio/game_audio.h"
 #include "frontend/input_system.h"
+#include "frontend/photo_key.h"
 #include "frontend/scene_renderer.h"
 #include "frontend/scene_ui_view.h"
 #include "frontend/ui_pass.h"
@@ -72,6 +73,7 @@ class Desktop {
   [[nodiscard]] Window& window() noexcept { return *window_; }
   [[nodiscard]] SceneRenderer& renderer() noexcept { return *renderer_; }
   [[nodiscard]] UiPass& ui() noexcept { return *ui_; }
+  [[nodiscard]] PhotoKey& photos() noexcept { return *photos_; }
 
  private:
   Desktop(engine::Engine& engine, std::unique_ptr<Window> window);
@@ -83,6 +85,7 @@ class Desktop {
   std::unique_ptr<SceneRenderer> renderer_;
   std::unique_ptr<UiPass> ui_;
   std::unique_ptr<SceneUiView> sceneUi_;
+  std::unique_ptr<PhotoKey> photos_;
   std::unique_ptr<AdOverlay> ads_;  // once the SDKs are shown
   std::unique_ptr<GameAudio> audio_;  // once the sound started; goes first
 };

@@ -12,6 +12,7 @@
 #include "engine/ui/touch_control.h"
 #include "frontend/ui_pass.h"
 #include "frontend/ui_text.h"
+#include "frontend/widget_drawing.h"
 
 namespace mh::frontend {
 namespace {
@@ -92,6 +93,9 @@ void SceneUiView::drawElement(const UiElement& e, const UiFrame& frame, ImVec2 s
     frame.backdrop->AddCircleFilled(ImVec2(x, mid), rect.height() * 0.45f,
                                     packed({0.95f, 0.95f, 0.95f, 1}, light));
   }
+  if (e.gauge) drawGauge(*frame.backdrop, rect, *e.gauge);
+  if (e.arrow) drawArrow(*frame.backdrop, rect, *e.arrow);
+  if (e.map) drawMap(*frame.backdrop, rect, *e.map, frame);
   if (e.text) {
     TextStyle style;
     style.size = static_cast<float>(e.text->fontSize) * frame.scale;

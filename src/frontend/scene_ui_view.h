@@ -2,7 +2,8 @@
 // The scene's own interface as the player sees it, drawn from the layout (ui_layout.h) and
 // never changed by drawing: every laid-out object in scene order (later over earlier), its
 // image colour, its text (DejaVu Sans at its size, colour and alignment, smaller where it
-// would not fit) and, for a slider, its track and knob at its value. Buttons read as raised;
+// would not fit), for a slider its track and knob at its value, and the drawn widgets (a
+// gauge's dial, a direction arrow, a map) under the text. Buttons read as raised;
 // one under the mouse brightens, one held down darkens, and a button that is not
 // interactable is dimmed. A held pedal shows pressed, the on-screen wheel is drawn turned as
 // far as it is, and a held walking stick's knob leans towards the finger.

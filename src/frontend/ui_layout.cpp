@@ -4,7 +4,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/direction_arrow.h"
+#include "engine/ui/gauge.h"
 #include "engine/ui/image.h"
+#include "engine/ui/map_view.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -72,6 +75,9 @@ void UiLayout::visit(GameObject& object, const UiRect& parent, int parentIndex,
     e.button = enabled<Button>(object);
     e.slider = enabled<Slider>(object);
     e.control = control;
+    e.gauge = enabled<Gauge>(object);
+    e.arrow = enabled<DirectionArrow>(object);
+    e.map = enabled<MapView>(object);
     parentIndex = static_cast<int>(elements_.size());
     elements_.push_back(e);
   }

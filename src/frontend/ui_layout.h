@@ -21,7 +21,10 @@
 
 namespace mh {
 class Button;
+class DirectionArrow;
+class Gauge;
 class Image;
+class MapView;
 class RectTransform;
 class Slider;
 class Text;
@@ -53,6 +56,9 @@ struct UiElement {
   Button* button = nullptr;
   Slider* slider = nullptr;
   const TouchControl* control = nullptr;
+  const Gauge* gauge = nullptr;
+  const DirectionArrow* arrow = nullptr;
+  const MapView* map = nullptr;
 };
 
 class UiLayout {

@@ -110,6 +110,13 @@ void Window::setFullscreen(bool on) {
   fullscreen_ = on;
 }
 
+void Window::setWindowedSize(int width, int height) {
+  windowed_ = {width, height};
+  if (!fullscreen_) SDL_SetWindowSize(window_, width, height);
+}
+
+void Window::setVsync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
+
 void Window::addListener(std::function<void(const SDL_Event&)> listener) {
   listeners_.push_back(std::move(listener));
 }

@@ -45,6 +45,10 @@ class Window final : public engine::EngineSystem {
   [[nodiscard]] std::pair<int, int> drawableSize() const noexcept;
   [[nodiscard]] bool fullscreen() const noexcept;
   void setFullscreen(bool on);
+  /// The window's size when not fullscreen, px (applied at once when windowed).
+  void setWindowedSize(int width, int height);
+  /// Waits for the display's refresh when showing a frame, or not.
+  void setVsync(bool on);
   /// Whether the window asked to close (the player quit).
   [[nodiscard]] bool closed() const noexcept { return closed_; }
 

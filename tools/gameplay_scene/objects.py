@@ -81,10 +81,10 @@ def rect(anchor, pivot, offset, size):
 
 def ui(name, anchor, pivot, offset, size, *, colour=None, text=None, font=24, text_colour=WHITE,
        on_click=None, id=None, active=None, children=None, extra=None, passes_taps=False,
-       shortcut=None, control=None):
+       shortcut=None, control=None, alignment=None):
     """A user-interface object. `passes_taps`: its image lets taps through to what is under it
     (a flash, a hint); `shortcut`: the key action that clicks its button; `control`: the
-    on-screen driving control it is."""
+    on-screen driving control it is; `alignment`: its text's, when not centred."""
     comps = [rect(anchor, pivot, offset, size)]
     if colour is not None:
         comps.append({"type": "Image", "color": r3(colour)})
@@ -92,6 +92,8 @@ def ui(name, anchor, pivot, offset, size, *, colour=None, text=None, font=24, te
             comps[-1]["tapTarget"] = False
     if text is not None:
         comps.append({"type": "Text", "text": text, "fontSize": font, "color": r3(text_colour)})
+        if alignment:
+            comps[-1]["alignment"] = alignment
     if on_click is not None:
         comps.append({"type": "Button", "onClick": on_click})
         if shortcut:

@@ -32,7 +32,7 @@ def hud():
         ui("CoinIcon", LEFT, LEFT, (10, 0), (36, 36), colour=(1.0, 0.8, 0.15, 1)),
         label("CoinCount", RIGHT, RIGHT, (-14, 0), (110, 40), "10", font=30,
               colour=(1.0, 0.85, 0.3), id="coinCount")])
-    objective = ui("Objective", TOP_LEFT, TOP_LEFT, (20, 86), (380, 46), colour=(0, 0, 0, 0.45),
+    objective = ui("Objective", TOP, TOP, (0, 150), (380, 40), colour=(0, 0, 0, 0.45),
                    id="objectiveHint", text="Follow the arrows to the trolley", font=20,
                    passes_taps=True)
     bonus = ui("CoinBonus", CENTRE, CENTRE, (0, -170), (340, 70), colour=(0.95, 0.72, 0.1, 0.95),
@@ -114,7 +114,7 @@ def cockpit():
     power = ui("Power", TOP_RIGHT, TOP_RIGHT, (-20, 164), (236, 54), children=[
         ui(f"Highlight{k + 1}", LEFT, LEFT, (4 + 78 * k, 0), (74, 54), colour=(1, 0.85, 0.2, 1),
            id=f"power{k + 1}Highlight", active=(k == 0), passes_taps=True) for k in range(3)])
-    steering = ui("InputChoice", TOP_LEFT, TOP_LEFT, (20, 146), (240, 46), children=[
+    steering = ui("InputChoice", TOP_LEFT, TOP_LEFT, (20, 290), (240, 46), children=[
         button("Wheel", LEFT, LEFT, (0, 0), (76, 46), "WHEEL", click("Steering"), colour=GREY,
                font=16),
         button("Buttons", CENTRE, CENTRE, (0, 0), (76, 46), "BUTTONS", click("Touch"), colour=GREY,
@@ -127,6 +127,47 @@ def cockpit():
 def relay(id):
     """The indicator relay's tick and tock, round and round while its lamp is lit."""
     return sound("Tick", "indicator", id, loop=True, play_on_awake=True, volume=INDICATOR_VOLUME)
+
+
+def driving_hud():
+    """The instruments over the driving view: the speedometer at the foot of the screen, where
+    the engine button was, the pointer to the next objective under the weather tray, and the
+    minimap in the top left corner. DrivingHud shows them while the player drives."""
+    tray = (0.05, 0.06, 0.07, 0.62)
+    speedometer = ui("Speedometer", BOTTOM, BOTTOM, (0, -14), (190, 120), colour=tray,
+                     passes_taps=True,
+                     extra=[{"type": "Speedometer", "readout": "#speedReadout", "dial": "#speedDial"}],
+                     children=[
+                         ui("Dial", TOP, TOP, (0, 4), (150, 150), id="speedDial",
+                            extra=[{"type": "Gauge", "maxValue": 120,
+                                    "color": [0.98, 0.62, 0.12, 1],
+                                    "trackColor": [1, 1, 1, 0.16]}]),
+                         label("Readout", TOP, TOP, (0, 38), (120, 50), "0", font=44,
+                               id="speedReadout"),
+                         label("Unit", TOP, TOP, (0, 86), (120, 24), "km/h", font=18,
+                               colour=(0.8, 0.82, 0.85))])
+    pointer = ui("ObjectivePointer", TOP, TOP, (0, 86), (250, 56), colour=tray, passes_taps=True,
+                 extra=[{"type": "ObjectiveArrow", "pointer": "#objectiveArrow",
+                         "nameText": "#objectiveName", "distanceText": "#objectiveDistance"}],
+                 children=[
+                     ui("Arrow", LEFT, LEFT, (8, 0), (44, 44), id="objectiveArrow",
+                        extra=[{"type": "DirectionArrow", "color": [1.0, 0.82, 0.1, 1]}]),
+                     label("Name", LEFT, LEFT, (60, -10), (100, 26), "", font=18,
+                           colour=(1.0, 0.85, 0.3), id="objectiveName", alignment="left"),
+                     label("Distance", LEFT, LEFT, (60, 11), (180, 32), "", font=28,
+                           id="objectiveDistance", alignment="left")])
+    gauges = full_screen("Gauges", id="hudGauges", active=False, children=[speedometer, pointer])
+    minimap = ui("Minimap", TOP_LEFT, TOP_LEFT, (20, 86), (190, 190), id="hudMinimap",
+                 active=False,
+                 extra=[{"type": "MapView", "span": 260, "roadWidth": 9,
+                         "background": [0.13, 0.2, 0.12, 0.88],
+                         "roadColor": [0.86, 0.75, 0.53, 1]},
+                        {"type": "Minimap", "map": "#hudMinimap"}])
+    return full_screen("DrivingHud", id="drivingHud",
+                       extra=[{"type": "DrivingHud", "gauges": "#hudGauges",
+                               "minimap": "#hudMinimap"},
+                              {"type": "FocusPause"}],
+                       children=[gauges, minimap])
 
 
 def vehicle_canvas():
@@ -146,9 +187,10 @@ def vehicle_canvas():
         # First, so that the buttons are drawn over the mud.
         full_screen("WindscreenMud", colour=(0.36, 0.25, 0.12, 0.6), id="windscreenMud",
                     active=False, passes_taps=True),
+        driving_hud(),
         button("Pause", TOP_LEFT, TOP_LEFT, (210, 18), (64, 56), "II", click("Pause"), colour=GREY,
                font=28, shortcut="back"),
-        button("GetOut", LEFT, LEFT, (20, -40), (150, 62), "GET OUT",
+        button("GetOut", LEFT, LEFT, (20, 30), (150, 62), "GET OUT",
                click("CarExit", "#character", "Man"), colour=(0.2, 0.55, 0.8, 1), font=24,
                id="getOut", shortcut="getInOut"),
         button("EngineButton", BOTTOM, BOTTOM, (0, -40), (240, 70), "START ENGINE", click("engin"),
@@ -244,13 +286,22 @@ def panels():
                                      font=24),
                                label("Time", TOP, TOP, (90, 100), (200, 36), "0.00s", font=30,
                                      id="completeTime"),
-                               label("Reward", TOP, TOP, (0, 150), (400, 36), "+1000 COINS",
+                               label("Best", TOP, TOP, (0, 138), (400, 28), "", font=22,
+                                     colour=(0.55, 0.9, 1.0), id="bestTime",
+                                     extra=[{"type": "BestTime", "label": "#bestTime"}]),
+                               label("Reward", TOP, TOP, (0, 168), (400, 36), "+1000 COINS",
                                      font=28, colour=(1.0, 0.85, 0.3)),
                                centred_button("Next", 210, "NEXT LEVEL", click("Next")),
                                centred_button("Restart", 280, "RESTART", click("Restartbus"),
                                               colour=GREY),
-                               centred_button("Home", 350, "HOME", click("Home"), colour=GREY)],
-                               size=(560, 440))])
+                               centred_button("Home", 350, "HOME", click("Home"), colour=GREY),
+                               # The run just driven, played again from its start.
+                               centred_button("WatchReplay", 430, "WATCH REPLAY",
+                                              click("watch", "#watchReplay", "ReplayOffer"),
+                                              colour=(0.2, 0.55, 0.8, 1), id="watchReplay",
+                                              extra=[{"type": "ReplayOffer"}])],
+                               # Taller below: the buttons above stay where they were.
+                               size=(560, 520), offset=(0, 40))])
     fail = full_screen("FailPanel", colour=(0.2, 0, 0, 0.6), id="failPanel", active=False,
                        children=[box([
                            title("MISSION FAILED", colour=(1.0, 0.4, 0.3)),

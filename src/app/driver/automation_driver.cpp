@@ -15,7 +15,9 @@
 #include "app/driver/ref_resolver.h"
 #include "app/driver/value_reader.h"
 #include "app/game_start.h"
+#include "app/replay_deck.h"
 #include "app/window_runner.h"
+#include "app/window_settings.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/scene/internal/field_json.h"
@@ -412,6 +414,9 @@ int runAutomation(const Options& options) {
     desktop->showSdks(*game->ads, *game->consent);
     if (options.sound) desktop->startSound();
   }
+  std::optional<WindowSettings> settings;
+  if (desktop) settings.emplace(*game->engine, desktop->window(), options);
+  const ReplayDeck replays(*game->engine, options.record);  // after the window's input step
   game->engine->runFrame();
   if (desktop) desktop->redraw();
   AutomationDriver driver(*game->engine, game->ads.get());
@@ -428,6 +433,7 @@ int runAutomation(const Options& options) {
     if (desktop && game->engine->frameCount() != framesBefore) desktop->redraw();
   }
   std::fclose(replies);
+  settings.reset();
   desktop.reset();
   return 0;
 }

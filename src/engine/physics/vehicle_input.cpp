@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace mh {
 namespace {
@@ -98,6 +99,27 @@ DriveInput playerDrive() noexcept {
 Vec2 playerWalk() noexcept {
   const Controls& c = state();
   return {stronger(c.walk.x, c.desktopWalk.x), stronger(c.walk.y, c.desktopWalk.y)};
+}
+
+Held held() noexcept {
+  const Controls& c = state();
+  Held h;
+  std::copy(std::begin(c.buttons), std::end(c.buttons), std::begin(h.buttons));
+  h.tilt = c.tilt;
+  h.wheel = c.wheel;
+  h.desktop = c.desktop;
+  h.walk = c.walk;
+  h.desktopWalk = c.desktopWalk;
+  return h;
+}
+
+void hold(const Held& h) noexcept {
+  std::copy(std::begin(h.buttons), std::end(h.buttons), std::begin(state().buttons));
+  setTilt(h.tilt);
+  setWheel(h.wheel);
+  setDesktopDrive(h.desktop);
+  setWalk(h.walk.y, h.walk.x);
+  setDesktopWalk(h.desktopWalk.y, h.desktopWalk.x);
 }
 
 void releaseAll() noexcept {

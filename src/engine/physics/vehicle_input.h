@@ -74,5 +74,22 @@ void setWalk(float forward, float turn) noexcept;  ///< the on-screen walking st
 /// Releases every control (the mode stays).
 void releaseAll() noexcept;
 
+// --- replays
+// --------------------------------------------------------------------------------------
+/// Everything the player's controls hold at one moment, the mode aside: what a replay keeps
+/// of a frame and hands back in its place.
+struct Held {
+  bool buttons[4] = {};  ///< Gas, Brake, Left, Right
+  float tilt = 0;        ///< -1..1
+  float wheel = 0;       ///< -1..1
+  DriveInput desktop;    ///< keyboard and game controllers
+  Vec2 walk;             ///< the on-screen walking stick: x = turn, y = forward, -1..1
+  Vec2 desktopWalk;      ///< the keyboard's and controllers' walking, as walk
+  friend bool operator==(const Held&, const Held&) = default;
+};
+[[nodiscard]] Held held() noexcept;
+/// Every control as `held` says (each value kept in its range).
+void hold(const Held& held) noexcept;
+
 }  // namespace controls
 }  // namespace mh

@@ -22,6 +22,7 @@ void Button::describe(Describe<Button>& d) {
 
 bool Button::click() {
   if (!interactable || !isActiveAndEnabled()) return false;
+  if (clickWatcher) clickWatcher(*this);
   // A binding may change or destroy this button: run a copy of the list.
   const std::vector<Binding> bindings = onClick;
   for (const Binding& b : bindings) invokeBinding(b);

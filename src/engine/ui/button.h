@@ -4,6 +4,7 @@
 // key action (key_bindings.h, "back" for the screen's back or pause button), and pressing
 // that action's key clicks the topmost such button on screen.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ class Button final : public Component {
 
   /// Runs the bindings as a tap does; false when the button ignored it.
   bool click();
+
+  /// Hears every click that ran, before its bindings (a replay's recorder); empty: none.
+  inline static std::function<void(const Button&)> clickWatcher;
 
   bool interactable = true;      ///< a non-interactable button ignores taps
   std::vector<Binding> onClick;  ///< handlers a tap runs, in order

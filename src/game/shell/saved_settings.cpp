@@ -58,6 +58,19 @@ void markLevelCompleted(int index) {
   prefs::setInt(prefs::indexed(kLevelPrefix, index), 1);
 }
 
+std::optional<float> bestTime(int level) {
+  const float best = prefs::getFloat(prefs::indexed(kBestTimePrefix, level));
+  if (!(best > 0)) return std::nullopt;
+  return best;
+}
+
+bool recordTime(int level, float seconds) {
+  const auto best = bestTime(level);
+  if (best && *best <= seconds) return false;
+  prefs::setFloat(prefs::indexed(kBestTimePrefix, level), seconds);
+  return true;
+}
+
 void syncVolumes(Slider& sound, Slider& music) {
   sound.setValue(prefs::getFloat(kVolume));
   music.setValue(prefs::getFloat(kMusicVolume));

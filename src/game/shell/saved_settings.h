@@ -7,6 +7,7 @@
 // when they read exactly 1. Indexed keys are a prefix directly followed by the decimal index
 // ("Vehicle3", "level0"), composed at each use.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,25 @@ inline constexpr std::string_view kOnce1 = "Once1";              ///< int: 1 = f
 inline constexpr std::string_view kAccept = "accept";            ///< int: 1 = terms accepted
 inline constexpr std::string_view kMyControl = "MyControl";      ///< int: 1 wheel, 0 buttons
 inline constexpr std::string_view kMobileControl = "MobileControl";  ///< int: 2 after tilt
+inline constexpr std::string_view kHudHidden = "hudHidden";          ///< int: 1 = no instruments
+inline constexpr std::string_view kMinimapHidden = "minimapHidden";  ///< int: 1 = no minimap
+inline constexpr std::string_view kBestTimePrefix = "bestTime";      ///< + N, float s; 0 = none yet
+/// int: 1 = the level plays on when the window loses focus (by default it pauses)
+inline constexpr std::string_view kPlayUnfocused = "playUnfocused";
+// The display: each applied at once by the window, and at the next start.
+inline constexpr std::string_view kWindowSize = "windowSize";  ///< int, kWindowSizes index + 1;
+                                                               ///< 0 = the command line's
+inline constexpr std::string_view kFullscreen = "fullscreen";  ///< int: 1 = fullscreen
+inline constexpr std::string_view kVsyncOff = "vsyncOff";      ///< int: 1 = no vsync
+inline constexpr std::string_view kFrameCap = "frameCap";      ///< int, frames/s; 0 = none
+
+/// The window sizes the settings offer, px.
+struct WindowSize {
+  int width, height;
+};
+inline constexpr WindowSize kWindowSizes[] = {{1280, 720}, {1600, 900}, {1920, 1080}};
+/// The frame-rate caps the settings offer, frames/s; 0 = none.
+inline constexpr int kFrameCaps[] = {0, 30, 60, 120};
 
 // --- scene names (the loader ignores letter case) ------------------------------------------
 inline constexpr std::string_view kSplashToMainMenu = "MAINMENU";
@@ -65,6 +85,12 @@ void markVehicleOwned(int index);
 
 [[nodiscard]] bool levelCompleted(int index);
 void markLevelCompleted(int index);
+
+/// The level's best completion time, s; nothing before its first completion.
+[[nodiscard]] std::optional<float> bestTime(int level);
+/// A completion of the level in `seconds`: kept as its best when it is the first or faster
+/// than the best (answers true), else the best stays (false).
+bool recordTime(int level, float seconds);
 
 // --- volumes ----------------------------------------------------------------------------------
 /// The per-frame sync of the menus and the gameplay scene: both sliders and the global

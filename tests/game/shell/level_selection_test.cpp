@@ -52,7 +52,8 @@ TEST(LevelSelection, CompletionKeysOpenExactlyTheirSlots) {
     }
     game.open("LevelSelection111");
     EXPECT_TRUE(slot(game, 0).interactable) << c.what << ": the first level is always open";
-    EXPECT_EQ(game.object(levelButton(0)).childCount(), 1) << "no lock on the first level";
+    EXPECT_EQ(game.object(levelButton(0)).findChild("Lock"), nullptr)
+        << "no lock on the first level";
     for (int level = 1; level <= 4; ++level) {
       const bool open = c.openLevels.count(level) > 0;
       const SlotState s = slot(game, level);

@@ -97,6 +97,7 @@ void Engine::runFrames(int count) {
 }
 
 void Engine::runFrame(double realDelta) {
+  realDelta_ = realDelta;
   delta_ = static_cast<float>(realDelta * timeScale_);
   time_ += realDelta * timeScale_;
   ++frame_;
@@ -147,6 +148,8 @@ void Engine::startAndUpdate() {
 void Engine::lateUpdate() { updates_.run(UpdateLists::List::late, "onLateUpdate"); }
 
 void Engine::appPause(bool paused) {
+  background_ = paused;
+  backgroundChangedIn_ = frame_;
   std::vector<Handle<Component>> targets;
   forEachObject([&](GameObject& o) {
     for (const auto& c : o.components())

@@ -64,6 +64,10 @@ class Engine {
   /// The app goes to the background (true) or returns (false): onAppPause on every enabled
   /// component.
   void appPause(bool paused);
+  /// Whether the app was last told it went to the background (and not yet back).
+  [[nodiscard]] bool inBackground() const noexcept { return background_; }
+  /// The frame (frameCount) during or after which that was last told.
+  [[nodiscard]] long long backgroundChangedIn() const noexcept { return backgroundChangedIn_; }
 
   // --- the scene ---------------------------------------------------------------------------
   /// Root objects of the active scene and those that survive loads, in scene order.
@@ -96,12 +100,22 @@ class Engine {
   // --- time ----------------------------------------------------------------------------------
   [[nodiscard]] double time() const noexcept { return time_; }
   [[nodiscard]] float deltaTime() const noexcept { return delta_; }
+  /// The real time the running (or last) frame was given, s, before the time scale.
+  [[nodiscard]] double realDeltaTime() const noexcept { return realDelta_; }
   [[nodiscard]] float timeScale() const noexcept { return timeScale_; }
   void setTimeScale(float scale) noexcept { timeScale_ = scale > 0 ? scale : 0; }
   [[nodiscard]] long long frameCount() const noexcept { return frame_; }
   /// How far game time has gone past the last fixed step, as a part of a step, 0..1: where
   /// a drawn frame stands between the poses of the last two steps.
   [[nodiscard]] double fixedStepFraction() const noexcept;
+  /// Game time not yet taken by a fixed step, s (0 up to one step).
+  [[nodiscard]] double fixedStepBacklog() const noexcept { return fixedAccumulator_; }
+  /// Sets the clock between frames, as a replay found it when its run began: game time, s,
+  /// and the time not yet taken by a fixed step, s.
+  void setClock(double time, double fixedStepBacklog) noexcept {
+    time_ = time;
+    fixedAccumulator_ = fixedStepBacklog;
+  }
 
   // --- app state ------------------------------------------------------------------------------
   struct AppState {
@@ -126,6 +140,9 @@ class Engine {
   int deviceMemoryMB_ = 0;
   double time_ = 0;
   float delta_ = 0;
+  double realDelta_ = 0;
+  bool background_ = false;
+  long long backgroundChangedIn_ = 0;
   float timeScale_ = 1;
   double fixedAccumulator_ = 0;
   long long frame_ = 0;

@@ -1,0 +1,108 @@
+#include "app/replay_player.h"
+
+#include <charconv>
+#include <utility>
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/services/prefs.h"
+#include "engine/ui/button.h"
+#include "game/shell/level_selection.h"
+#include "game/shell/saved_settings.h"
+#include "game/shell/vehicle_selection_n.h"
+
+namespace mh::app {
+
+ReplayPlayer::ReplayPlayer(engine::Engine& engine) : engine_(engine) { engine_.addSystem(*this); }
+
+ReplayPlayer::~ReplayPlayer() {
+  if (playing_) prefs::setInt(saved::kPlayUnfocused, keptPlayUnfocused_);
+  engine_.removeSystem(*this);
+}
+
+void ReplayPlayer::choose(const ReplayStart& start) {
+  LevelSelection::LevelNo = start.level;
+  VehicleSelectionN::_index = start.vehicle;
+  controls::setMode(start.mode);
+}
+
+void ReplayPlayer::startWithLoad(Replay replay) {
+  replay_ = std::move(replay);
+  playing_ = false;
+  choose(replay_.start);
+  loading_ = engine_.scenes().request(saved::kGameplay);
+}
+
+void ReplayPlayer::startNow(Replay replay) {
+  replay_ = std::move(replay);
+  begin();
+}
+
+void ReplayPlayer::begin() {
+  loading_ = false;
+  playing_ = !replay_.frames.empty();
+  next_ = 0;
+  engine_.setClock(replay_.start.time, replay_.start.backlog);
+  engine_.setTimeScale(replay_.start.timeScale);
+  // The run's own setting while it plays; the player's comes back after.
+  keptPlayUnfocused_ = prefs::getInt(saved::kPlayUnfocused);
+  prefs::setInt(saved::kPlayUnfocused, replay_.start.playUnfocused ? 1 : 0);
+  controls::releaseAll();
+  log::info("replay: level " + std::to_string(replay_.start.level + 1) + ", " +
+            std::to_string(replay_.frames.size()) + " frames");
+}
+
+double ReplayPlayer::nextDelta(double real) const noexcept {
+  return playing_ ? replay_.frames[next_].delta : real;
+}
+
+void ReplayPlayer::frameStart() {
+  if (!playing_) return;
+  const ReplayFrame& frame = replay_.frames[next_];
+  controls::hold(frame.held);
+  for (const std::string& path : frame.clicks) click(path);
+  if (frame.background) engine_.appPause(*frame.background);
+}
+
+void ReplayPlayer::frameEnd() {
+  if (!playing_) return;
+  const ReplayFrame& frame = replay_.frames[next_];
+  for (const std::string& path : frame.clicksAfter) click(path);
+  if (frame.backgroundAfter) engine_.appPause(*frame.backgroundAfter);
+  if (++next_ < replay_.frames.size()) return;
+  playing_ = false;
+  controls::releaseAll();
+  prefs::setInt(saved::kPlayUnfocused, keptPlayUnfocused_);
+  log::info("replay: played to its end");
+}
+
+void ReplayPlayer::sceneLoaded() {
+  if (loading_) begin();
+}
+
+void ReplayPlayer::click(const std::string& path) {
+  // The root by name, then children by index (as the recorder wrote it).
+  const std::size_t slash = path.find('/');
+  const std::string root = path.substr(0, slash);
+  GameObject* object = nullptr;
+  for (const auto& r : engine_.roots()) {
+    if (r->name() == root) {
+      object = r.get();
+      break;
+    }
+  }
+  for (std::size_t at = slash; object && at != std::string::npos;) {
+    const std::size_t end = path.find('/', at + 1);
+    const std::string_view part = std::string_view(path).substr(at + 1, end - at - 1);
+    int index = -1;
+    std::from_chars(part.data(), part.data() + part.size(), index);
+    object = index >= 0 && index < object->childCount() ? &object->child(index) : nullptr;
+    at = end;
+  }
+  Button* button = object ? object->getComponent<Button>() : nullptr;
+  if (!button || !button->click())
+    log::error("replay: frame " + std::to_string(next_) + ": the button " + path +
+               " is not there to click; the replay goes its own way from here");
+}
+
+}  // namespace mh::app

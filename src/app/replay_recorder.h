@@ -1,0 +1,55 @@
+#pragma once
+// Records every level run as a replay (replay_file.h): from the gameplay scene's first frame
+// until the scene is left, each frame's length, the player's controls as the game read them
+// and the buttons clicked, with where the run began and, once it ends, how. It is an engine
+// system that must join the engine after the input step (so that it sees what the input
+// step handed to the game) and after a replay player (so that it records what that played).
+// A click between two frames counts for the next one, where a replay makes it.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/replay_file.h"
+#include "engine/core/internal/engine.h"
+#include "engine/core/internal/engine_system.h"
+
+namespace mh::app {
+
+class ReplayRecorder final : public engine::EngineSystem {
+ public:
+  /// Records with `build` as the fingerprint; writes each run, once it ends, to `file`
+  /// (none when empty). Joins `engine`'s systems and hears every click.
+  ReplayRecorder(engine::Engine& engine, std::string build, std::filesystem::path file);
+  ~ReplayRecorder() override;
+  ReplayRecorder(const ReplayRecorder&) = delete;
+  ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+
+  /// The run being recorded, its outcome as it stands now; nothing outside a level.
+  [[nodiscard]] std::optional<Replay> current() const;
+  /// A level run is being recorded.
+  [[nodiscard]] bool recording() const noexcept { return run_.has_value(); }
+  /// Ends the run being recorded (the game stops): writes it to the file.
+  void finish();
+
+  /// How a run stands now: the level timer and the driven vehicle; nothing outside a level.
+  [[nodiscard]] static std::optional<ReplayOutcome> outcomeNow();
+
+  void frameStart() override;
+  void sceneUnloading() override;
+  void sceneLoaded() override;
+
+ private:
+  engine::Engine& engine_;
+  std::string build_;
+  std::filesystem::path file_;
+  std::optional<Replay> run_;  // the level run being recorded
+  bool background_ = false;    // the app's state as last recorded
+  // Clicks since the last frame was recorded, each with the frame count it came in: one of
+  // the frame before came after it (between frames), not in the input step of this one.
+  std::vector<std::pair<std::string, long long>> clicks_;
+};
+
+}  // namespace mh::app

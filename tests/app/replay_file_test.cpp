@@ -1,0 +1,142 @@
+// The replay file: what is written reads back exactly, and what was damaged, edited or made
+// by another build is refused with a reason.
+#include "app/replay_file.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "support/test_engine.h"
+
+namespace mh::app {
+namespace {
+
+Replay sample() {
+  Replay r;
+  r.build = "0123456789abcdef";
+  r.start = {2, 3, controls::Mode::wheel, 12.345678901234567, 1.0 / 120, 1, true};
+  ReplayFrame a;
+  a.delta = 1.0 / 60;
+  a.held.buttons[0] = true;
+  a.held.wheel = -0.3333333f;
+  a.held.desktop = {1, 0, 0.1f};
+  a.clicks = {"VehicleCanvas/4", "Panels/1/0/6"};
+  ReplayFrame b;
+  b.delta = 0.0123456789;
+  b.held.walk = {0.25f, -1};
+  b.held.desktopWalk = {-0.5f, 0.75f};
+  b.background = true;
+  a.clicksAfter = {"Canvas/2"};
+  b.backgroundAfter = false;
+  r.frames = {a, b};
+  r.outcome = ReplayOutcome{true, 47.9333344f, {44.0001f, 0.25f, -235.123f}};
+  return r;
+}
+
+// The same text with its check line made again, as a careful editor would.
+std::string resealed(std::string body) {
+  char check[40];
+  std::snprintf(check, sizeof check, "check %016llx\n",
+                static_cast<unsigned long long>(ReplayFile::checksum(body)));
+  return body + check;
+}
+
+std::string bodyOf(const std::string& text) { return text.substr(0, text.rfind("check ")); }
+
+TEST(ReplayFile, WhatIsWrittenReadsBackExactly) {
+  const Replay r = sample();
+  std::string error;
+  const auto back = ReplayFile::read(ReplayFile::write(r), error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(back->build, r.build);
+  EXPECT_EQ(back->start.level, 2);
+  EXPECT_EQ(back->start.vehicle, 3);
+  EXPECT_EQ(back->start.mode, controls::Mode::wheel);
+  EXPECT_EQ(back->start.time, r.start.time);
+  EXPECT_EQ(back->start.backlog, r.start.backlog);
+  EXPECT_TRUE(back->start.playUnfocused);
+  ASSERT_EQ(back->frames.size(), 2u);
+  for (std::size_t k = 0; k < 2; ++k) {
+    EXPECT_EQ(back->frames[k].delta, r.frames[k].delta);
+    EXPECT_TRUE(back->frames[k].held == r.frames[k].held) << "frame " << k;
+    EXPECT_EQ(back->frames[k].clicks, r.frames[k].clicks);
+    EXPECT_EQ(back->frames[k].background, r.frames[k].background);
+    EXPECT_EQ(back->frames[k].clicksAfter, r.frames[k].clicksAfter);
+    EXPECT_EQ(back->frames[k].backgroundAfter, r.frames[k].backgroundAfter);
+  }
+  ASSERT_TRUE(back->outcome);
+  EXPECT_EQ(back->outcome->time, r.outcome->time);
+  EXPECT_EQ(back->outcome->position.z, r.outcome->position.z);
+  EXPECT_EQ(ReplayFile::write(*back), ReplayFile::write(r));
+}
+
+TEST(ReplayFile, DamagedEditedOrMalformedFilesAreRefusedWithAReason) {
+  const std::string good = ReplayFile::write(sample());
+  std::string edited = good;
+  edited.replace(edited.find("level 2"), 7, "level 0");
+  const std::string body = bodyOf(good);
+  const struct {
+    const char* what;
+    std::string text;
+    const char* reason;
+  } cases[] = {
+      {"a level changed by hand", edited, "changed by hand"},
+      {"cut short", good.substr(0, good.size() / 2), "no check line"},
+      {"empty", "", "no check line"},
+      {"one bit flipped",
+       [&] {
+         std::string t = good;
+         t[t.find("frame") + 8] ^= 1;
+         return t;
+       }(),
+       "damaged"},
+      {"another format", resealed("mudhaul-replay 2\n" + body.substr(body.find('\n') + 1)),
+       "line 1"},
+      {"a button neither 0 nor 1",
+       resealed(body.substr(0, body.find(" 1000 ")) + " 1020 " +
+                body.substr(body.find(" 1000 ") + 6)),
+       "0 or 1"},
+      {"a steer out of range", resealed(body + "frame 0.1 0000 0 0 0 0 7 0 0 0 0\n"), "-1..1"},
+      {"\"then\" before a frame", resealed(body + "then frame 0.1 0000 0 0 0 0 0 0 0 0 0\n"),
+       "only a click or an app event"},
+      {"a click before any frame", resealed(body.substr(0, body.find("frame")) + "click A/1\n"),
+       "before the first frame"},
+      {"no clock", resealed([&] {
+         std::string t = body;
+         t.erase(t.find("clock"), t.find('\n', t.find("clock")) - t.find("clock") + 1);
+         return t;
+       }()),
+       "no \"clock\" line"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    EXPECT_FALSE(ReplayFile::read(c.text, error)) << c.what;
+    EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+  }
+}
+
+TEST(ReplayFile, AReplayOfAnotherBuildIsNotPlayed) {
+  test::TempDir dir;
+  const auto file = dir.path() / "run.mhr";
+  std::string error;
+  ASSERT_TRUE(ReplayFile::save(file, sample(), error)) << error;
+  EXPECT_TRUE(ReplayFile::load(file, "0123456789abcdef", error)) << error;
+  EXPECT_FALSE(ReplayFile::load(file, "fedcba9876543210", error));
+  EXPECT_NE(error.find("another build"), std::string::npos) << error;
+  EXPECT_FALSE(ReplayFile::load(dir.path() / "none.mhr", "0123456789abcdef", error));
+  EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
+}
+
+TEST(ReplayFile, TheFingerprintFollowsTheGameplayScene) {
+  test::TempDir dir;
+  const auto scene = dir.path() / "scene.json";
+  std::ofstream(scene) << "{\"objects\": []}";
+  const std::string before = ReplayFile::fingerprint(scene);
+  EXPECT_EQ(ReplayFile::fingerprint(scene), before);
+  std::ofstream(scene) << "{\"objects\": [{}]}";
+  EXPECT_NE(ReplayFile::fingerprint(scene), before);
+}
+
+}  // namespace
+}  // namespace mh::app

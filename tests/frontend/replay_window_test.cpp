@@ -1,0 +1,186 @@
+// Replays of runs driven in the window (`mudhaul --automate --window --record FILE`) with the
+// keyboard, played back headless (`mudhaul --headless --replay FILE`) and from the completion
+// panel's "watch replay": the same run, frame for frame.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "support/window_session.h"
+
+namespace mh {
+namespace {
+
+using test::json;
+using test::WindowSession;
+
+constexpr double kEngineButton[] = {640, 645};  // on the 1280x720 screen
+
+std::string readText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct Played {
+  int status = -1;
+  std::string out, err;
+};
+
+Played replayHeadless(const std::filesystem::path& file, const test::TempDir& dir) {
+  const auto out = dir.path() / "out.txt", err = dir.path() / "err.txt";
+  const std::string command = std::string(MUDHAUL_BINARY) + " --headless --replay " +
+                              file.string() + " --data-dir " + (dir.path() / "d").string() + " >" +
+                              out.string() + " 2>" + err.string();
+  Played p;
+  p.status = std::system(command.c_str());
+  p.out = readText(out);
+  p.err = readText(err);
+  return p;
+}
+
+// The player's part: hold Up, and steer with the arrow keys towards where the objective
+// pointer points, for `frames` frames or until the level is completed.
+void driveByKeys(WindowSession& game, int frames) {
+  ASSERT_TRUE(game.ok({{"op", "key"}, {"key", "Up"}, {"down", true}}));
+  std::string held;
+  for (int done = 0; done < frames; done += 6) {
+    if (game.get("Gameplay.panels[1]")["activeSelf"] == true) break;
+    std::string want;
+    if (game.get("DrivingHud.gauges")["active"] == true) {
+      const double bearing = game.get("ObjectiveArrow.bearing").get<double>();
+      want = bearing > 6 ? "Right" : bearing < -6 ? "Left" : "";
+    }
+    if (want != held) {
+      if (!held.empty()) {
+        ASSERT_TRUE(game.ok({{"op", "key"}, {"key", held}, {"down", false}}));
+      }
+      if (!want.empty()) {
+        ASSERT_TRUE(game.ok({{"op", "key"}, {"key", want}, {"down", true}}));
+      }
+      held = want;
+    }
+    ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 6}}));
+  }
+}
+
+// Losing focus leaves the level running: the tests' windows share a display, and a window
+// that opens takes the focus.
+void startLevel(WindowSession& game, int level) {
+  ASSERT_TRUE(game.ok({{"op", "prefs"}, {"set", "playUnfocused"}, {"type", "int"}, {"value", 1}}));
+  ASSERT_TRUE(game.ok({{"op", "set"}, {"ref", "LevelSelection.LevelNo"}, {"value", level}}));
+  ASSERT_TRUE(game.ok({{"op", "set"}, {"ref", "VehicleSelectionN._index"}, {"value", 0}}));
+  ASSERT_TRUE(game.ok({{"op", "load"}, {"scene", "SampleScene 3"}}));
+  ASSERT_EQ(game.tap(kEngineButton[0], kEngineButton[1]), "VehicleCanvas/EngineButton");
+}
+
+// "replay of level 1: completed, timer 47.9333344s, vehicle at (44.0000, 0.2500, 235.0000) m"
+struct Outcome {
+  bool completed = false;
+  float time = 0;
+  double x = 0, y = 0, z = 0;
+};
+std::optional<Outcome> outcomeOf(const std::string& out) {
+  const auto at = out.find("replay of level");
+  if (at == std::string::npos) return std::nullopt;
+  Outcome o;
+  char state[32] = {};
+  int level = 0;
+  if (std::sscanf(out.c_str() + at,
+                  "replay of level %d: %31[a-z ], timer %fs, vehicle at (%lf, %lf, %lf)", &level,
+                  state, &o.time, &o.x, &o.y, &o.z) != 6)
+    return std::nullopt;
+  o.completed = std::string(state) == "completed";
+  return o;
+}
+
+void expectSameEnd(const Outcome& replayed, float time, const json& position) {
+  EXPECT_EQ(replayed.time, time) << "the level timer, to the last bit";
+  EXPECT_NEAR(replayed.x, position[0].get<double>(), 1e-3);
+  EXPECT_NEAR(replayed.y, position[1].get<double>(), 1e-3);
+  EXPECT_NEAR(replayed.z, position[2].get<double>(), 1e-3);
+}
+
+TEST(Replays, AKeyboardRunOfLevelOneReplaysHeadlessAndFromThePanelToTheSameEnd) {
+  test::TempDir dir;
+  const auto file = dir.path() / "level1.mhr";
+  float time = 0;
+  json position;
+  {
+    WindowSession game({"--record", file.string()});
+    startLevel(game, 0);
+    driveByKeys(game, 6000);
+    ASSERT_EQ(game.get("Gameplay.panels[1]")["activeSelf"], true) << "the keys reached the depot";
+    ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 20}}));
+    time = game.get("timer.timeTaken").get<float>();
+    position = game.get("Gameplay.players[0]")["position"];
+    EXPECT_EQ(game.get("BestTime.label")["text"], "NEW BEST!");
+
+    // "Watch replay" plays it again in the window, to the same time.
+    ASSERT_EQ(game.get("ReplayOffer.gameObject")["interactable"], true);
+    ASSERT_TRUE(game.ok({{"op", "click"}, {"ref", "ReplayOffer.gameObject"}}));
+    ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 3}}));
+    EXPECT_EQ(game.get("Gameplay.panels[1]")["activeSelf"], false) << "the level again";
+    ASSERT_TRUE(test::contains(
+        game.send(
+            {{"op", "wait"},
+             {"seconds", 200},
+             {"until", {{"ref", "Gameplay.panels[1]"}, {"key", "activeSelf"}, {"value", true}}}}),
+        {{"value", true}}));
+    ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 20}}));
+    EXPECT_EQ(game.get("timer.timeTaken").get<float>(), time) << "watched: the same run";
+    EXPECT_EQ(game.finish(), 0);
+  }
+
+  const Played played = replayHeadless(file, dir);
+  ASSERT_EQ(played.status, 0) << played.out << played.err;
+  const auto replayed = outcomeOf(played.out);
+  ASSERT_TRUE(replayed) << played.out;
+  EXPECT_TRUE(replayed->completed);
+  expectSameEnd(*replayed, time, position);
+  EXPECT_NE(played.out.find("replay: as recorded"), std::string::npos) << played.out;
+
+  // The level changed by hand: refused, and said why.
+  std::string text = readText(file);
+  const auto level = text.find("\nlevel 0\n");
+  ASSERT_NE(level, std::string::npos);
+  text.replace(level, 9, "\nlevel 2\n");
+  const auto edited = dir.path() / "edited.mhr";
+  std::ofstream(edited) << text;
+  const Played refused = replayHeadless(edited, dir);
+  EXPECT_NE(refused.status, 0);
+  EXPECT_NE(refused.err.find("changed by hand"), std::string::npos) << refused.err;
+  EXPECT_EQ(refused.out.find("replay of level"), std::string::npos) << "nothing was played";
+}
+
+TEST(Replays, ARunLeftMidwayReplaysToWhereTheVehicleWasLeft) {
+  test::TempDir dir;
+  const auto file = dir.path() / "midway.mhr";
+  json position;
+  float time = 0;
+  {
+    WindowSession game({"--record", file.string()});
+    startLevel(game, 2);
+    driveByKeys(game, 300);
+    ASSERT_TRUE(game.ok({{"op", "key"}, {"key", "Left"}, {"down", true}}));
+    ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 45}}));
+    EXPECT_GT(game.get("Speedometer.speed").get<double>(), 5) << "still moving when left";
+    time = game.get("timer.timeTaken").get<float>();
+    position = game.get("Gameplay.players[0]")["position"];
+    EXPECT_EQ(game.finish(), 0);
+  }
+  const Played played = replayHeadless(file, dir);
+  ASSERT_EQ(played.status, 0) << played.out << played.err;
+  const auto replayed = outcomeOf(played.out);
+  ASSERT_TRUE(replayed) << played.out;
+  EXPECT_FALSE(replayed->completed);
+  expectSameEnd(*replayed, time, position);
+}
+
+}  // namespace
+}  // namespace mh
