@@ -41,8 +41,6 @@ double share(const Picture& p, const Area& a, const std::function<bool(const Pic
 
 // Starts `level` with the engine running and the autopilot at the wheel for `seconds`.
 void driveInto(WindowSession& game, int level, int vehicle, double seconds) {
-  // The tests' windows share a display: one that opens takes the focus, which would pause.
-  ASSERT_TRUE(game.ok({{"op", "prefs"}, {"set", "playUnfocused"}, {"type", "int"}, {"value", 1}}));
   ASSERT_TRUE(game.ok({{"op", "set"}, {"ref", "LevelSelection.LevelNo"}, {"value", level}}));
   ASSERT_TRUE(game.ok({{"op", "set"}, {"ref", "VehicleSelectionN._index"}, {"value", vehicle}}));
   ASSERT_TRUE(test::contains(game.send({{"op", "load"}, {"scene", "SampleScene 3"}}),
@@ -75,7 +73,9 @@ TEST(WindowInstruments, TheSpeedometerPointerAndMinimapShowOnTwoLevels) {
   ASSERT_TRUE(game.ok({{"op", "prefs"}, {"set", "minimapHidden"}, {"type", "int"}, {"value", 1}}));
   ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 1}}));
   const Picture without = game.screenshot("instruments-no-minimap");
-  EXPECT_LT(count(without, kMinimap, roadSand), 30) << "no minimap";
+  // Dust in the air can put a few sandy pixels in the corner; the map's road is hundreds.
+  EXPECT_LT(share(without, kMinimap, mapGreen), 0.05) << "no minimap's ground";
+  EXPECT_LT(count(without, kMinimap, roadSand), 100) << "no minimap's road";
   EXPECT_GT(count(without, kSpeedometer, dialOrange), 150) << "the speedometer stays";
   EXPECT_EQ(game.finish(), 0);
 }

@@ -69,10 +69,8 @@ void driveByKeys(WindowSession& game, int frames) {
   }
 }
 
-// Losing focus leaves the level running: the tests' windows share a display, and a window
-// that opens takes the focus.
+// Level `level` with the first vehicle, its engine started by a tap.
 void startLevel(WindowSession& game, int level) {
-  ASSERT_TRUE(game.ok({{"op", "prefs"}, {"set", "playUnfocused"}, {"type", "int"}, {"value", 1}}));
   ASSERT_TRUE(game.ok({{"op", "set"}, {"ref", "LevelSelection.LevelNo"}, {"value", level}}));
   ASSERT_TRUE(game.ok({{"op", "set"}, {"ref", "VehicleSelectionN._index"}, {"value", 0}}));
   ASSERT_TRUE(game.ok({{"op", "load"}, {"scene", "SampleScene 3"}}));

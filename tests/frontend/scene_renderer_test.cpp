@@ -147,7 +147,11 @@ TEST(SceneView, TheLastLevelInEachWeather) {
   const Picture day = game.screenshot("level4-chase");
   EXPECT_GT(share(day, 300, 0, 460, 12, skyBlue), 0.8) << "the sky at the top";
   EXPECT_GT(day.count(500, 250, 780, 520, orange), 4000) << "the orange tipper in the middle";
-  const int dry = day.brightMarks(300, 120, 980, 360);
+  // Either side of the tipper, clear of the instruments and the controls.
+  auto marks = [](const Picture& p) {
+    return p.brightMarks(300, 200, 450, 560) + p.brightMarks(830, 200, 960, 560);
+  };
+  const int dry = marks(day);
 
   ASSERT_TRUE(game.ok({{"op", "call"}, {"ref", "Gameplay.Andhi"}}));
   ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 1}}));
@@ -165,7 +169,7 @@ TEST(SceneView, TheLastLevelInEachWeather) {
   const Picture rain = game.screenshot("level4-rain");
   EXPECT_LT(blueness(rain, 300, 0, 460, 12), blueness(day, 300, 0, 460, 12) * 0.6)
       << "a grey rain sky";
-  const int wet = rain.brightMarks(300, 120, 980, 360);
+  const int wet = marks(rain);
   EXPECT_GT(wet, 3 * dry + 100) << "rain streaks: " << wet << " marks, " << dry << " before";
   EXPECT_EQ(game.finish(), 0);
 }
