@@ -2,25 +2,23 @@
 // trolley, hilly terrain, 200 trigger volumes), against Bullet stepping the same world with
 // none of our layer around it: no inputs, drag, transform sync or trigger reports.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "engine/core/internal/engine.h"
-#include "engine/physics/internal/physics_world.h"
-#include "engine/scene/internal/scene_loader.h"
 #include "engine/core/game_object.h"
+#include "engine/core/internal/engine.h"
 #include "engine/core/log.h"
-#include "engine/physics/rigid_body.h"
 #include "engine/core/time.h"
+#include "engine/physics/internal/physics_world.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"
+#include "engine/scene/internal/scene_loader.h"
 
 namespace mh {
 namespace {
@@ -36,27 +34,37 @@ json levelScene() {
   const json templates = json::parse(in)["templates"];
   json objects = json::array();
   objects.push_back({{"name", "Ground"},
-                     {"components", {{{"type", "TerrainCollider"}, {"size", {400, 400}}, {"resolution", 129},
-                                      {"hillHeight", 2}, {"hillSize", 40}, {"seed", 5},
-                                      {"pads", {{0, 0, 60}}}}}}});
+                     {"components",
+                      {{{"type", "TerrainCollider"},
+                        {"size", {400, 400}},
+                        {"resolution", 129},
+                        {"hillHeight", 2},
+                        {"hillSize", 40},
+                        {"seed", 5},
+                        {"pads", {{0, 0, 60}}}}}}});
   const char* kinds[] = {"jeep", "pickup", "truck", "sixWheeler", "jeep"};
   for (int i = 0; i < 5; ++i)
-    objects.push_back({{"name", "Vehicle" + std::to_string(i)}, {"template", kinds[i]},
+    objects.push_back({{"name", "Vehicle" + std::to_string(i)},
+                       {"template", kinds[i]},
                        {"position", {-40 + 20 * i, 0.05, 0}}});
   objects.push_back({{"name", "Trolley"}, {"template", "trolley"}, {"position", {0, 0.2, -20}}});
   // Coins, mud, markers: a grid of volumes over the middle of the level.
   for (int i = 0; i < kTriggers; ++i)
-    objects.push_back({{"name", "Zone" + std::to_string(i)}, {"tag", i % 7 ? "Coin" : "mud"},
+    objects.push_back({{"name", "Zone" + std::to_string(i)},
+                       {"tag", i % 7 ? "Coin" : "mud"},
                        {"position", {-70 + 10 * (i % 15), 1, -70 + 10 * (i / 15)}},
-                       {"components", {{{"type", "BoxCollider"}, {"isTrigger", true},
-                                        {"size", {i % 7 ? 1.5 : 6, 2, i % 7 ? 1.5 : 6}}}}}});
+                       {"components",
+                        {{{"type", "BoxCollider"},
+                          {"isTrigger", true},
+                          {"size", {i % 7 ? 1.5 : 6, 2, i % 7 ? 1.5 : 6}}}}}});
   return {{"name", "Bench"}, {"templates", templates}, {"objects", objects}};
 }
 
 // An engine with the level loaded, the vehicles circling at part throttle, settled.
 std::unique_ptr<engine::Engine> loadLevel(const std::filesystem::path& dir) {
   log::setEcho(false);
-  auto e = std::make_unique<engine::Engine>(engine::EngineOptions{.assetsDir = dir, .dataDir = dir});
+  auto e =
+      std::make_unique<engine::Engine>(engine::EngineOptions{.assetsDir = dir, .dataDir = dir});
   std::string error;
   auto scene = engine::readSceneJson(levelScene(), "bench", error);
   if (!scene) throw std::runtime_error(error);
@@ -70,7 +78,8 @@ std::unique_ptr<engine::Engine> loadLevel(const std::filesystem::path& dir) {
 }
 
 std::filesystem::path benchDir() {
-  auto dir = std::filesystem::temp_directory_path() / ("mudhaul-physics-bench-" + std::to_string(getpid()));
+  auto dir = std::filesystem::temp_directory_path() /
+             ("mudhaul-physics-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   return dir;
 }
@@ -87,8 +96,9 @@ void BM_PhysicsStep_baseline(benchmark::State& state) {
       for (btRaycastVehicle* v : vehicles) v->updateVehicle(btScalar(time::kFixedStep));
       world.stepSimulation(btScalar(time::kFixedStep), 0);
     }
-    gBaselineNsPerStep = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-                         static_cast<double>(state.iterations());
+    gBaselineNsPerStep =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(state.iterations());
   }
   std::filesystem::remove_all(dir);
 }
@@ -100,8 +110,9 @@ void BM_PhysicsStep(benchmark::State& state) {
     engine::PhysicsWorld& physics = e->physics();
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) physics.fixedStep(time::kFixedStep);
-    const double ns = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-                      static_cast<double>(state.iterations());
+    const double ns =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
+        static_cast<double>(state.iterations());
     if (gBaselineNsPerStep > 0) state.counters["vs_baseline"] = ns / gBaselineNsPerStep;
     state.counters["overlaps"] = static_cast<double>(physics.overlapCount());
   }

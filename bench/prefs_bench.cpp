@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/services/internal/prefs_store.h"
 #include "engine/core/log.h"
+#include "engine/services/internal/prefs_store.h"
 
 namespace {
 
@@ -49,8 +49,8 @@ std::vector<std::string> gameKeys() {
 
 // What the game reads in a frame or a menu refresh; "level30" was never written.
 const std::vector<std::string> kReadKeys = {
-    "TotalCash", "Volume",  "musicVolume", "Vehicle3",  "level4",  "Once1",   "accept",
-    "Vehicle0",  "level12", "Vehicle11",   "MyControl", "level0",  "level24", "level30",
+    "TotalCash", "Volume",  "musicVolume", "Vehicle3",  "level4", "Once1",   "accept",
+    "Vehicle0",  "level12", "Vehicle11",   "MyControl", "level0", "level24", "level30",
 };
 
 void BM_PrefsRead(benchmark::State& state) {
@@ -96,9 +96,9 @@ void BM_PrefsWrite(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     store.setInt("TotalCash", cash += 500);
-    latencies.push_back(std::chrono::duration<double, std::micro>(
-                            std::chrono::steady_clock::now() - start)
-                            .count());
+    latencies.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+            .count());
   }
   if (!latencies.empty()) {
     const auto middle = latencies.begin() + static_cast<std::ptrdiff_t>(latencies.size() / 2);

@@ -13,8 +13,8 @@
 #include "engine/core/internal/engine.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/services/app.h"
 #include "engine/scene/scenes.h"
+#include "engine/services/app.h"
 #include "game/shell/saved_settings.h"
 
 namespace mh::app {

@@ -19,8 +19,8 @@ bool parseSize(const std::string& text, int& width, int& height) {
   const char* end = text.data() + text.size();
   auto [p1, e1] = std::from_chars(text.data(), text.data() + x, width);
   auto [p2, e2] = std::from_chars(text.data() + x + 1, end, height);
-  return e1 == std::errc() && e2 == std::errc() && p1 == text.data() + x && p2 == end && width >= 64 &&
-         height >= 64 && width <= 16384 && height <= 16384;
+  return e1 == std::errc() && e2 == std::errc() && p1 == text.data() + x && p2 == end &&
+         width >= 64 && height >= 64 && width <= 16384 && height <= 16384;
 }
 
 }  // namespace

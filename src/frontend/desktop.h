@@ -86,7 +86,7 @@ class Desktop {
   std::unique_ptr<UiPass> ui_;
   std::unique_ptr<SceneUiView> sceneUi_;
   std::unique_ptr<PhotoKey> photos_;
-  std::unique_ptr<AdOverlay> ads_;  // once the SDKs are shown
+  std::unique_ptr<AdOverlay> ads_;    // once the SDKs are shown
   std::unique_ptr<GameAudio> audio_;  // once the sound started; goes first
 };
 

@@ -59,7 +59,8 @@ TEST_P(EarlyCrashes, ASegfaultBeforeTheFirstFrameLeavesAReportWithTheSignalAndTh
   const auto reports = reportsIn(data / "crashes");
   ASSERT_EQ(reports.size(), 1u) << game.stderrText();
   EXPECT_NE(reports[0].find("cause: fatal signal 11 (SIGSEGV)\n"), std::string::npos) << reports[0];
-  const bool notCollected = reports[0].find("\ncollected by app services: no\n") != std::string::npos;
+  const bool notCollected =
+      reports[0].find("\ncollected by app services: no\n") != std::string::npos;
   const bool collected = reports[0].find("\ncollected by app services: yes\n") != std::string::npos;
   EXPECT_TRUE(notCollected || (GetParam().mayBeCollected && collected)) << reports[0];
   const auto log = reports[0].find("last log lines:\n");

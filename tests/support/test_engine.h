@@ -4,13 +4,12 @@
 
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
+#include "engine/core/describe.h"
 #include "engine/core/internal/engine.h"
 #include "engine/core/log.h"
-#include "engine/core/describe.h"
 
 namespace mh::test {
 

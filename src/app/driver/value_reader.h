@@ -12,10 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/driver/ref_resolver.h"
-#include "engine/core/internal/engine.h"
 #include "engine/core/game_object.h"
-#include "engine/render/material.h"
+#include "engine/core/internal/engine.h"
 #include "engine/core/registry.h"
+#include "engine/render/material.h"
 
 namespace mh::app {
 

@@ -10,7 +10,8 @@
 
 namespace mh {
 
-template <class C> class Describe;
+template <class C>
+class Describe;
 
 class AudioSource final : public Component {
  public:
@@ -40,14 +41,14 @@ class AudioSource final : public Component {
   /// (1 - distance / maxDistance) squared, and panned to the side it is on. Off: heard
   /// alike everywhere (music, the user interface).
   bool spatial = false;
-  float maxDistance = 60;    ///< spatial: silent from this distance on, m; above 0, at most 10000
+  float maxDistance = 60;  ///< spatial: silent from this distance on, m; above 0, at most 10000
 
  private:
   friend class AudioSourceAccess;
-  float volume_ = 1;         // designer field "volume", 0..1
+  float volume_ = 1;  // designer field "volume", 0..1
   bool playing_ = false;
-  double startedAt_ = 0;     // game time of the last play()
-  unsigned playCount_ = 0;   // calls of play(), wrapping
+  double startedAt_ = 0;    // game time of the last play()
+  unsigned playCount_ = 0;  // calls of play(), wrapping
 };
 
 }  // namespace mh

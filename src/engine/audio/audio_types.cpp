@@ -5,8 +5,6 @@
 
 namespace mh {
 
-void registerAudioTypes(Registry& registry) {
-  registry.add<AudioSource>("AudioSource");
-}
+void registerAudioTypes(Registry& registry) { registry.add<AudioSource>("AudioSource"); }
 
 }  // namespace mh

@@ -17,7 +17,8 @@ void invokeBinding(const Binding& b) {
   const TypeInfo* type = Registry::get().find(b.component);
   const HandlerInfo* h = type ? type->handler(b.handler) : nullptr;
   if (!h) {
-    log::error("binding on " + target->path() + ": " + b.component + " has no handler " + b.handler);
+    log::error("binding on " + target->path() + ": " + b.component + " has no handler " +
+               b.handler);
     return;
   }
   Component* c = nullptr;

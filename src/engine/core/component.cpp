@@ -2,9 +2,9 @@
 
 #include <cassert>
 
+#include "engine/core/game_object.h"
 #include "engine/core/internal/activation.h"
 #include "engine/core/internal/engine.h"
-#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/registry.h"
 
@@ -80,9 +80,7 @@ std::string_view Component::handlerName(const std::any& method) const {
 
 void Component::stopAllSequences() { engine::Engine::current().sequences().stopAll(*this); }
 
-void Component::invoke(std::string_view method, double delay) {
-  invokeRepeating(method, delay, 0);
-}
+void Component::invoke(std::string_view method, double delay) { invokeRepeating(method, delay, 0); }
 
 void Component::invokeRepeating(std::string_view method, double delay, double rate) {
   if (!state_.type || !state_.type->handler(method)) {

@@ -60,10 +60,8 @@ class Component : public Tracked {
   void startSequence(Sequence sequence);
   /// Starts the registered sequence that runs this member function.
   template <class C>
-    requires std::is_base_of_v<Component, C>
-  void startSequence(Sequence (C::*method)()) {
-    startSequence(sequenceName(method));
-  }
+  requires std::is_base_of_v<Component, C>
+  void startSequence(Sequence (C::*method)()) { startSequence(sequenceName(method)); }
   /// Starts the sequence registered under this name; an unknown name is logged.
   void startSequence(std::string_view name);
   void stopAllSequences();
@@ -71,27 +69,21 @@ class Component : public Tracked {
   // --- scheduled calls ---------------------------------------------------------------------
   /// Runs the registered handler `method` after `delay` s of game time.
   template <class C, class R>
-    requires std::is_base_of_v<Component, C>
-  void invoke(R (C::*method)(), double delay) {
-    invoke(handlerName(method), delay);
-  }
+  requires std::is_base_of_v<Component, C>
+  void invoke(R (C::*method)(), double delay) { invoke(handlerName(method), delay); }
   /// Runs it after `delay` s, then every `rate` s until cancelled.
   template <class C, class R>
-    requires std::is_base_of_v<Component, C>
+  requires std::is_base_of_v<Component, C>
   void invokeRepeating(R (C::*method)(), double delay, double rate) {
     invokeRepeating(handlerName(method), delay, rate);
   }
   /// Removes the pending calls of this component to that handler.
   template <class C, class R>
-    requires std::is_base_of_v<Component, C>
-  void cancelInvoke(R (C::*method)()) {
-    cancelInvoke(handlerName(method));
-  }
+  requires std::is_base_of_v<Component, C>
+  void cancelInvoke(R (C::*method)()) { cancelInvoke(handlerName(method)); }
   template <class C, class R>
-    requires std::is_base_of_v<Component, C>
-  [[nodiscard]] bool isInvoking(R (C::*method)()) const {
-    return isInvoking(handlerName(method));
-  }
+  requires std::is_base_of_v<Component, C>
+  [[nodiscard]] bool isInvoking(R (C::*method)()) const { return isInvoking(handlerName(method)); }
   /// The same by the handler's registered name; scheduling an unknown name is logged.
   void invoke(std::string_view method, double delay);
   void invokeRepeating(std::string_view method, double delay, double rate);

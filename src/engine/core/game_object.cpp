@@ -1,15 +1,15 @@
 #include "engine/core/game_object.h"
-#include "engine/core/internal/object_access.h"
 
 #include <algorithm>
 #include <functional>
 #include <map>
 
+#include "engine/core/component.h"
 #include "engine/core/internal/activation.h"
 #include "engine/core/internal/engine.h"
-#include "engine/scene/internal/object_copier.h"
-#include "engine/core/component.h"
+#include "engine/core/internal/object_access.h"
 #include "engine/core/registry.h"
+#include "engine/scene/internal/object_copier.h"
 
 namespace mh {
 
@@ -26,9 +26,7 @@ GameObject::~GameObject() {
   components_.clear();
 }
 
-std::string GameObject::path() const {
-  return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 void GameObject::setActive(bool active) {
   if (activeSelf_ == active) return;
@@ -139,7 +137,8 @@ GameObject& GameObject::instantiate(const GameObject& original, GameObject* pare
   return result;
 }
 
-GameObject& engine::ObjectAccess::adoptChild(GameObject& parent, std::unique_ptr<GameObject> child) {
+GameObject& engine::ObjectAccess::adoptChild(GameObject& parent,
+                                             std::unique_ptr<GameObject> child) {
   child->parent_ = &parent;
   child->inScene_ = false;
   parent.children_.push_back(std::move(child));
@@ -147,7 +146,7 @@ GameObject& engine::ObjectAccess::adoptChild(GameObject& parent, std::unique_ptr
 }
 
 std::unique_ptr<GameObject> engine::ObjectAccess::releaseChild(GameObject& parent,
-                                                              GameObject& child) {
+                                                               GameObject& child) {
   auto& children = parent.children_;
   auto it = std::find_if(children.begin(), children.end(),
                          [&](const auto& c) { return c.get() == &child; });

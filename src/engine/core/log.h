@@ -14,7 +14,7 @@ enum class Level { info, error };
 struct Line {
   Level level = Level::info;
   std::string text;
-  double time = 0;  ///< game time when written, s
+  double time = 0;                ///< game time when written, s
   unsigned long long number = 0;  ///< counts every line the process wrote, from 1
 };
 

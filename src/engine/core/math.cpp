@@ -69,7 +69,8 @@ Vec3 Quat::toEuler() const noexcept {
     yaw = std::atan2(2.0f * (x * z + w * y), 1.0f - 2.0f * (x * x + y * y));
     roll = std::atan2(2.0f * (x * y + w * z), 1.0f - 2.0f * (x * x + z * z));
   }
-  return {wrapDegrees(pitch * kRadToDeg), wrapDegrees(yaw * kRadToDeg), wrapDegrees(roll * kRadToDeg)};
+  return {wrapDegrees(pitch * kRadToDeg), wrapDegrees(yaw * kRadToDeg),
+          wrapDegrees(roll * kRadToDeg)};
 }
 
 Quat slerp(Quat a, const Quat& b, float t) noexcept {

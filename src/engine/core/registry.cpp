@@ -1,6 +1,6 @@
-#include <cassert>
-
 #include "engine/core/registry.h"
+
+#include <cassert>
 
 namespace mh {
 namespace {
@@ -14,7 +14,9 @@ auto findByName(const Items& items, std::string_view n) -> decltype(&items.front
 
 }  // namespace
 
-const FieldInfo* TypeInfo::field(std::string_view n) const noexcept { return findByName(fields, n); }
+const FieldInfo* TypeInfo::field(std::string_view n) const noexcept {
+  return findByName(fields, n);
+}
 const HandlerInfo* TypeInfo::handler(std::string_view n) const noexcept {
   return findByName(handlers, n);
 }

@@ -20,11 +20,9 @@ class Sequence {
   struct promise_type {
     double wakeAt = 0;         ///< game time at which the current wait ends, s
     long long wakeFrame = 0;   ///< first frame the sequence may resume in (always a later one)
-    std::exception_ptr fault;    ///< what a step threw; the runner logs it and ends the run
+    std::exception_ptr fault;  ///< what a step threw; the runner logs it and ends the run
 
-    Sequence get_return_object() noexcept {
-      return Sequence(Coroutine::from_promise(*this));
-    }
+    Sequence get_return_object() noexcept { return Sequence(Coroutine::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}

@@ -41,16 +41,16 @@ class Value {
   Value(std::nullptr_t) noexcept {}     // NOLINT: nothing, read like a null pointer
   Value(bool b) noexcept : data_(b) {}  // NOLINT: values convert as JSON's do
   template <class N>
-    requires(std::is_integral_v<N> && !std::is_same_v<N, bool>)
-  Value(N n) noexcept : data_(static_cast<long long>(n)) {}  // NOLINT
+  requires(std::is_integral_v<N> && !std::is_same_v<N, bool>) Value(N n)
+  noexcept : data_(static_cast<long long>(n)) {}  // NOLINT
   template <class N>
-    requires std::is_floating_point_v<N>
-  Value(N n) noexcept : data_(static_cast<double>(n)) {}  // NOLINT
-  Value(const char* s) : data_(std::string(s)) {}           // NOLINT
-  Value(std::string s) : data_(std::move(s)) {}             // NOLINT
-  Value(std::string_view s) : data_(std::string(s)) {}      // NOLINT
-  Value(List items) : data_(std::move(items)) {}            // NOLINT
-  Value(Map members) : data_(std::move(members)) {}         // NOLINT
+  requires std::is_floating_point_v<N> Value(N n)
+  noexcept : data_(static_cast<double>(n)) {}           // NOLINT
+  Value(const char* s) : data_(std::string(s)) {}       // NOLINT
+  Value(std::string s) : data_(std::move(s)) {}         // NOLINT
+  Value(std::string_view s) : data_(std::string(s)) {}  // NOLINT
+  Value(List items) : data_(std::move(items)) {}        // NOLINT
+  Value(Map members) : data_(std::move(members)) {}     // NOLINT
 
   [[nodiscard]] bool isNull() const noexcept {
     return std::holds_alternative<std::monostate>(data_);
@@ -87,7 +87,7 @@ template <Showable T>
 [[nodiscard]] Value pathValue(const Tracked* target);
 
 template <class T>
-  requires std::is_arithmetic_v<T>
+requires std::is_arithmetic_v<T>
 struct ValueOf<T> {
   static Value of(T v) noexcept { return Value(v); }
 };

@@ -1,9 +1,9 @@
-#include <cmath>
-
 #include "engine/physics/box_collider.h"
 
-#include "engine/core/game_object.h"
+#include <cmath>
+
 #include "engine/core/describe.h"
+#include "engine/core/game_object.h"
 
 namespace mh {
 

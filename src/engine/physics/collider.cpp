@@ -1,12 +1,12 @@
 #include "engine/physics/collider.h"
 
-#include "engine/core/internal/engine.h"
-#include "engine/physics/internal/physics_world.h"
 #include "engine/core/describe.h"
 #include "engine/core/game_object.h"
+#include "engine/core/internal/engine.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_controller.h"
+#include "engine/physics/internal/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/terrain_collider.h"
 

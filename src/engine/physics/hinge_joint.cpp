@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "engine/core/describe.h"
+#include "engine/core/game_object.h"
 #include "engine/core/internal/engine.h"
 #include "engine/physics/internal/physics_world.h"
-#include "engine/core/game_object.h"
-#include "engine/core/describe.h"
 
 namespace mh {
 namespace {

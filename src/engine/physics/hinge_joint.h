@@ -28,7 +28,8 @@ class PhysicsWorld;
 struct JointState;
 }  // namespace engine
 
-template <class C> class Describe;
+template <class C>
+class Describe;
 
 class HingeJoint final : public Component {
  public:
@@ -44,7 +45,8 @@ class HingeJoint final : public Component {
   // --- scene data ---------------------------------------------------------------------------
   Handle<RigidBody> connectedBody;  ///< the body this one is tied to; empty: none yet
   Vec3 anchor;                      ///< the pivot, m, in this object's space
-  Vec3 axis{0, 1, 0};               ///< the hinge axis in this object's space; not zero; vertical: swings sideways
+  Vec3 axis{0, 1,
+            0};  ///< the hinge axis in this object's space; not zero; vertical: swings sideways
 
  private:
   friend class engine::PhysicsWorld;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/core/game_object.h"
 #include "engine/core/describe.h"
+#include "engine/core/game_object.h"
 #include "engine/core/time.h"
 
 namespace mh {
@@ -58,8 +58,9 @@ void KeyframeAnimation::apply(double t) {
   if (t >= times.back()) {
     k = n - 1;
   } else if (t > times.front()) {
-    k = static_cast<std::size_t>(std::upper_bound(times.begin(), times.end(), static_cast<float>(t)) -
-                                 times.begin()) - 1;
+    k = static_cast<std::size_t>(
+            std::upper_bound(times.begin(), times.end(), static_cast<float>(t)) - times.begin()) -
+        1;
     f = static_cast<float>((t - times[k]) / (times[k + 1] - times[k]));
   }
   const std::size_t k1 = std::min(k + 1, n - 1);

@@ -12,7 +12,8 @@
 
 namespace mh {
 
-template <class C> class Describe;
+template <class C>
+class Describe;
 
 class KeyframeAnimation final : public Component {
  public:
@@ -30,10 +31,10 @@ class KeyframeAnimation final : public Component {
 
   // Designer fields. At least one keyframe; positions and rotations each have one entry per
   // time, or none (that part of the transform is left alone).
-  std::vector<float> times;      ///< s from the start, 0 or more, rising
-  std::vector<Vec3> positions;   ///< local positions, m
-  std::vector<Vec3> rotations;   ///< local rotations, Euler degrees
-  bool loop = false;             ///< starts again after the last keyframe
+  std::vector<float> times;     ///< s from the start, 0 or more, rising
+  std::vector<Vec3> positions;  ///< local positions, m
+  std::vector<Vec3> rotations;  ///< local rotations, Euler degrees
+  bool loop = false;            ///< starts again after the last keyframe
 
  private:
   void apply(double t);

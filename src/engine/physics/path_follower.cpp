@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/describe.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/describe.h"
 #include "engine/core/time.h"
 
 namespace mh {
@@ -13,7 +13,8 @@ namespace {
 
 // Turns `from` towards `to` by at most `maxDegrees`.
 Quat turnTowards(const Quat& from, const Quat& to, float maxDegrees) noexcept {
-  const float dot = std::min(1.0f, std::abs(from.x * to.x + from.y * to.y + from.z * to.z + from.w * to.w));
+  const float dot =
+      std::min(1.0f, std::abs(from.x * to.x + from.y * to.y + from.z * to.z + from.w * to.w));
   const float angle = 2 * std::acos(dot) * 180 / 3.14159265f;
   if (angle <= maxDegrees || angle < 1e-3f) return to;
   return slerp(from, to, maxDegrees / angle);
@@ -30,7 +31,8 @@ void PathFollower::describe(Describe<PathFollower>& d) {
   d.check([](const PathFollower& p) -> std::string {
     // Written so that NaN and infinity fail too.
     if (!(std::isfinite(p.speed) && p.speed >= 0)) return "speed: expected 0 m/s or more";
-    if (!(std::isfinite(p.turnSpeed) && p.turnSpeed >= 0)) return "turnSpeed: expected 0 degrees/s or more";
+    if (!(std::isfinite(p.turnSpeed) && p.turnSpeed >= 0))
+      return "turnSpeed: expected 0 degrees/s or more";
     return "";
   });
 }
@@ -75,8 +77,9 @@ void PathFollower::onUpdate() {
   heading.y = 0;
   if (heading.length() > 1e-5f) {
     const Quat facing = Quat::lookRotation(heading.normalized());
-    self.setRotation(turnSpeed > 0 ? turnTowards(self.rotation(), facing, turnSpeed * time::deltaTime())
-                                   : facing);
+    self.setRotation(turnSpeed > 0
+                         ? turnTowards(self.rotation(), facing, turnSpeed * time::deltaTime())
+                         : facing);
   }
 }
 

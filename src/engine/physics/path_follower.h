@@ -14,7 +14,8 @@
 namespace mh {
 
 class GameObject;
-template <class C> class Describe;
+template <class C>
+class Describe;
 
 class PathFollower final : public Component {
  public:

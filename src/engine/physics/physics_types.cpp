@@ -1,5 +1,6 @@
 #include "engine/physics/physics_types.h"
 
+#include "engine/core/describe.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_controller.h"
@@ -10,7 +11,6 @@
 #include "engine/physics/terrain_collider.h"
 #include "engine/physics/vehicle_controller.h"
 #include "engine/physics/vehicle_wheel.h"
-#include "engine/core/describe.h"
 
 namespace mh {
 

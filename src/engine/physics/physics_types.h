@@ -1,5 +1,6 @@
 #pragma once
-// The component classes of this library: bodies, colliders, joints, vehicles, the character, paths and keyframes.
+// The component classes of this library: bodies, colliders, joints, vehicles, the character, paths
+// and keyframes.
 
 namespace mh {
 

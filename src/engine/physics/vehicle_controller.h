@@ -35,7 +35,8 @@ class PhysicsWorld;
 struct VehicleState;
 }  // namespace engine
 
-template <class C> class Describe;
+template <class C>
+class Describe;
 
 class VehicleController final : public Component {
  public:
@@ -77,9 +78,7 @@ class VehicleController final : public Component {
   /// The inputs the vehicle will read in the next fixed step.
   [[nodiscard]] DriveInput currentInput();
 
-  [[nodiscard]] const std::vector<Handle<VehicleWheel>>& wheels() const noexcept {
-    return wheels_;
-  }
+  [[nodiscard]] const std::vector<Handle<VehicleWheel>>& wheels() const noexcept { return wheels_; }
 
   void onEnable() override;
   void onDisable() override;
@@ -88,14 +87,14 @@ class VehicleController final : public Component {
   friend class engine::PhysicsWorld;
   friend struct engine::VehicleState;
   bool engineRunning_ = true;
-  float engineTorque_ = 250;       // own units; 0 or more
-  float maxSpeed_ = 120;           // km/h; 0 or more
-  float maxReverseSpeed_ = 20;     // km/h; 0 or more
-  float driveRatio_ = 4;           // engine to wheels; above 0
-  float brakeTorque_ = 1500;       // per braking wheel, N*m; 0 or more
-  float maxSteerAngle_ = 35;       // degrees, 0..80
-  float steerSpeed_ = 3;           // full lock per second, 1/s; above 0
-  float rollingResistance_ = 0.015f;  // fraction of the weight; 0 or more
+  float engineTorque_ = 250;                  // own units; 0 or more
+  float maxSpeed_ = 120;                      // km/h; 0 or more
+  float maxReverseSpeed_ = 20;                // km/h; 0 or more
+  float driveRatio_ = 4;                      // engine to wheels; above 0
+  float brakeTorque_ = 1500;                  // per braking wheel, N*m; 0 or more
+  float maxSteerAngle_ = 35;                  // degrees, 0..80
+  float steerSpeed_ = 3;                      // full lock per second, 1/s; above 0
+  float rollingResistance_ = 0.015f;          // fraction of the weight; 0 or more
   std::vector<Handle<VehicleWheel>> wheels_;  // designer field "wheels"
 
   std::optional<DriveInput> held_;

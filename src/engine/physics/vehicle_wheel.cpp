@@ -1,9 +1,9 @@
-#include <cmath>
-
 #include "engine/physics/vehicle_wheel.h"
 
-#include "engine/core/game_object.h"
+#include <cmath>
+
 #include "engine/core/describe.h"
+#include "engine/core/game_object.h"
 
 namespace mh {
 
@@ -22,11 +22,16 @@ void VehicleWheel::describe(Describe<VehicleWheel>& d) {
   d.check([](const VehicleWheel& w) -> std::string {
     // Written so that NaN and infinity fail too.
     if (!(std::isfinite(w.radius) && w.radius > 0)) return "radius: expected above 0 m";
-    if (!(std::isfinite(w.suspensionRestLength) && w.suspensionRestLength > 0)) return "suspensionRestLength: expected above 0 m";
-    if (!(std::isfinite(w.suspensionTravel) && w.suspensionTravel > 0)) return "suspensionTravel: expected above 0 m";
-    if (!(std::isfinite(w.suspensionStiffness) && w.suspensionStiffness > 0)) return "suspensionStiffness: expected above 0";
-    if (!(std::isfinite(w.dampingCompression) && w.dampingCompression >= 0)) return "dampingCompression: expected 0 or more";
-    if (!(std::isfinite(w.dampingRelaxation) && w.dampingRelaxation >= 0)) return "dampingRelaxation: expected 0 or more";
+    if (!(std::isfinite(w.suspensionRestLength) && w.suspensionRestLength > 0))
+      return "suspensionRestLength: expected above 0 m";
+    if (!(std::isfinite(w.suspensionTravel) && w.suspensionTravel > 0))
+      return "suspensionTravel: expected above 0 m";
+    if (!(std::isfinite(w.suspensionStiffness) && w.suspensionStiffness > 0))
+      return "suspensionStiffness: expected above 0";
+    if (!(std::isfinite(w.dampingCompression) && w.dampingCompression >= 0))
+      return "dampingCompression: expected 0 or more";
+    if (!(std::isfinite(w.dampingRelaxation) && w.dampingRelaxation >= 0))
+      return "dampingRelaxation: expected 0 or more";
     if (!(std::isfinite(w.friction) && w.friction >= 0)) return "friction: expected 0 or more";
     if (!(w.rollInfluence >= 0 && w.rollInfluence <= 1)) return "rollInfluence: expected 0 to 1";
     return "";

@@ -1,8 +1,8 @@
 #include "engine/render/animator.h"
 
+#include "engine/core/describe.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/describe.h"
 
 namespace mh {
 

@@ -10,7 +10,8 @@
 
 namespace mh {
 
-template <class C> class Describe;
+template <class C>
+class Describe;
 
 class Animator final : public Component {
  public:

@@ -1,10 +1,10 @@
-#include <cmath>
-
 #include "engine/render/character_camera.h"
 
-#include "engine/render/internal/camera_follow.h"
+#include <cmath>
+
 #include "engine/core/describe.h"
 #include "engine/core/time.h"
+#include "engine/render/internal/camera_follow.h"
 
 namespace mh {
 
@@ -18,7 +18,8 @@ void CharacterCamera::describe(Describe<CharacterCamera>& d) {
   d.check([](const CharacterCamera& c) -> std::string {
     if (std::string shared = checkCamera(c); !shared.empty()) return shared;
     if (!(std::isfinite(c.distance) && c.distance >= 0)) return "distance: expected 0 m or more";
-    if (!(std::isfinite(c.followSpeed) && c.followSpeed > 0)) return "followSpeed: expected above 0 (1/s)";
+    if (!(std::isfinite(c.followSpeed) && c.followSpeed > 0))
+      return "followSpeed: expected above 0 (1/s)";
     return "";
   });
 }

@@ -3,13 +3,14 @@
 // onLateUpdate. It works while its object is active; switching it on puts it straight
 // behind the target.
 
-#include "engine/render/camera.h"
 #include "engine/core/handle.h"
+#include "engine/render/camera.h"
 
 namespace mh {
 
 class GameObject;
-template <class C> class Describe;
+template <class C>
+class Describe;
 
 class CharacterCamera final : public Camera {
  public:

@@ -1,10 +1,10 @@
-#include <cmath>
-
 #include "engine/render/chase_camera.h"
 
-#include "engine/render/internal/camera_follow.h"
+#include <cmath>
+
 #include "engine/core/describe.h"
 #include "engine/core/time.h"
+#include "engine/render/internal/camera_follow.h"
 
 namespace mh {
 
@@ -19,7 +19,8 @@ void ChaseCamera::describe(Describe<ChaseCamera>& d) {
   d.check([](const ChaseCamera& c) -> std::string {
     if (std::string shared = checkCamera(c); !shared.empty()) return shared;
     if (!(std::isfinite(c.distance) && c.distance >= 0)) return "distance: expected 0 m or more";
-    if (!(std::isfinite(c.followSpeed) && c.followSpeed > 0)) return "followSpeed: expected above 0 (1/s)";
+    if (!(std::isfinite(c.followSpeed) && c.followSpeed > 0))
+      return "followSpeed: expected above 0 (1/s)";
     return "";
   });
 }
@@ -31,7 +32,8 @@ void ChaseCamera::setTarget(VehicleController* vehicle) {
 
 void ChaseCamera::snap() {
   if (VehicleController* t = target_.get())
-    engine::followTarget(gameObject(), t->gameObject(), distance, height, lookHeight, followSpeed, 0, true);
+    engine::followTarget(gameObject(), t->gameObject(), distance, height, lookHeight, followSpeed,
+                         0, true);
 }
 
 void ChaseCamera::onEnable() {

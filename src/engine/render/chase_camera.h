@@ -3,13 +3,14 @@
 // everything else has moved in the frame (onLateUpdate). It works while its object is active;
 // switching the object on (or setting a new target) puts it straight behind the target.
 
-#include "engine/render/camera.h"
 #include "engine/core/handle.h"
 #include "engine/physics/vehicle_controller.h"
+#include "engine/render/camera.h"
 
 namespace mh {
 
-template <class C> class Describe;
+template <class C>
+class Describe;
 
 class ChaseCamera final : public Camera {
  public:
@@ -25,10 +26,10 @@ class ChaseCamera final : public Camera {
   void onLateUpdate() override;
 
   // Designer fields.
-  float distance = 7;       ///< behind the target, m; 0 or more
-  float height = 2.5f;      ///< above the target, m
-  float lookHeight = 1;     ///< the point looked at, above the target's origin, m
-  float followSpeed = 5;    ///< how fast it closes on the follow position, 1/s; above 0
+  float distance = 7;     ///< behind the target, m; 0 or more
+  float height = 2.5f;    ///< above the target, m
+  float lookHeight = 1;   ///< the point looked at, above the target's origin, m
+  float followSpeed = 5;  ///< how fast it closes on the follow position, 1/s; above 0
 
  private:
   Handle<VehicleController> target_;  // designer field "target"

@@ -34,9 +34,9 @@ class Material final : public Tracked {
     return offsets_;
   }
 
-  Color color;              ///< base colour (a sky's tint)
+  Color color;                      ///< base colour (a sky's tint)
   std::string shader = "standard";  ///< "standard", "unlit" or "sky"
-  std::string texture;      ///< name of a generated texture ("grid", "mud", "clouds"), or none
+  std::string texture;  ///< name of a generated texture ("grid", "mud", "clouds"), or none
 
  private:
   std::string name_;

@@ -1,5 +1,6 @@
 #include "engine/render/render_types.h"
 
+#include "engine/core/describe.h"
 #include "engine/render/animator.h"
 #include "engine/render/character_camera.h"
 #include "engine/render/chase_camera.h"
@@ -7,7 +8,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_emitter.h"
 #include "engine/render/skinned_mesh_renderer.h"
-#include "engine/core/describe.h"
 
 namespace mh {
 

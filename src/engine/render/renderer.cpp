@@ -33,7 +33,8 @@ std::string checkMesh(const Renderer& r) {
   static const char* kMeshes[] = {"box", "cylinder", "sphere", "capsule", "plane", "terrain"};
   for (const char* m : kMeshes)
     if (r.mesh == m) return "";
-  return "mesh: expected box, cylinder, sphere, capsule, plane or terrain, found \"" + r.mesh + "\"";
+  return "mesh: expected box, cylinder, sphere, capsule, plane or terrain, found \"" + r.mesh +
+         "\"";
 }
 }  // namespace
 

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "engine/core/component.h"
-#include "engine/render/material.h"
 #include "engine/core/math.h"
+#include "engine/render/material.h"
 
 namespace mh {
 
-template <class C> class Describe;
+template <class C>
+class Describe;
 
 class Renderer : public Component {
  public:
@@ -23,9 +24,9 @@ class Renderer : public Component {
   [[nodiscard]] Vec2 mainTextureOffset() const noexcept;
 
   // Designer fields.
-  std::string mesh = "box";          ///< box, cylinder, sphere, capsule, plane or terrain
-  Color color;                       ///< used when no material is set
-  Handle<Material> sharedMaterial;   ///< the scene's material, shared by objects using it
+  std::string mesh = "box";         ///< box, cylinder, sphere, capsule, plane or terrain
+  Color color;                      ///< used when no material is set
+  Handle<Material> sharedMaterial;  ///< the scene's material, shared by objects using it
 
  protected:
   template <class C>

@@ -1,7 +1,8 @@
 #pragma once
 // The app-services SDK as the game sees it: a check of its dependencies, its default app
 // instance (getting it starts the SDK, which then collects the crash reports), and the switch
-// that makes uncaught exceptions fatal crash reports. Reach the live one with appservices::service().
+// that makes uncaught exceptions fatal crash reports. Reach the live one with
+// appservices::service().
 
 #include <functional>
 #include <string>

@@ -41,7 +41,7 @@ namespace mh {
 
 /// A banner view the game holds shows itself as its description, none as nothing.
 template <class View>
-  requires std::is_base_of_v<ads::BannerView, View>
+requires std::is_base_of_v<ads::BannerView, View>
 struct ValueOf<std::shared_ptr<View>> {
   static Value of(const std::shared_ptr<View>& view) {
     return view ? valueOf(view->describe()) : Value();

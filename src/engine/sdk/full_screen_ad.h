@@ -66,7 +66,7 @@ namespace mh {
 
 /// A full-screen ad the game holds shows itself as its description, none as nothing.
 template <class Ad>
-  requires std::is_base_of_v<ads::FullScreenAd, Ad>
+requires std::is_base_of_v<ads::FullScreenAd, Ad>
 struct ValueOf<std::shared_ptr<Ad>> {
   static Value of(const std::shared_ptr<Ad>& ad) { return ad ? valueOf(ad->describe()) : Value(); }
 };

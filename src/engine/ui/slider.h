@@ -9,7 +9,8 @@
 
 namespace mh {
 
-template <class C> class Describe;
+template <class C>
+class Describe;
 
 class Slider final : public Component {
  public:

@@ -4,12 +4,12 @@
 
 #include <utility>
 
-#include "game/ads/ad_unit_ids.h"
-#include "game/ads/ads_manager_banner_fields.h"
-#include "engine/services/app.h"
+#include "engine/core/describe.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/describe.h"
+#include "engine/services/app.h"
+#include "game/ads/ad_unit_ids.h"
+#include "game/ads/ads_manager_banner_fields.h"
 
 namespace mh {
 
@@ -119,9 +119,7 @@ void AdsManager::OnInitializationComp() {
   if (showAppOpenAd) LoadAppOpenAd();
 }
 
-ads::AdRequest AdsManager::CreateAdRequest() {
-  return ads::AdRequest{};
-}
+ads::AdRequest AdsManager::CreateAdRequest() { return ads::AdRequest{}; }
 
 // --- app-open ad -----------------------------------------------------------------------------
 

@@ -28,9 +28,9 @@
 #include <variant>
 #include <vector>
 
-#include "engine/sdk/ad_service.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
+#include "engine/sdk/ad_service.h"
 
 namespace mh {
 

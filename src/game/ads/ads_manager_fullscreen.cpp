@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <utility>
 
+#include "engine/core/describe.h"
 #include "game/ads/ad_unit_ids.h"
 #include "game/ads/ads_manager.h"
-#include "engine/core/describe.h"
 #include "game/shell/vehicle_selection_n.h"
 
 namespace mh {
@@ -87,21 +87,11 @@ void AdsManager::tryToLoadAllInterstitials() {
     invoke(kSlotLoads[static_cast<std::size_t>(k)], kInterstitialLoadStep * (k + 1));
 }
 
-void AdsManager::loadAdMobInterstital0() {
-  loadAdMobInterstitalSlot(0);
-}
-void AdsManager::loadAdMobInterstital1() {
-  loadAdMobInterstitalSlot(1);
-}
-void AdsManager::loadAdMobInterstital2() {
-  loadAdMobInterstitalSlot(2);
-}
-void AdsManager::loadAdMobInterstital3() {
-  loadAdMobInterstitalSlot(3);
-}
-void AdsManager::loadAdMobInterstital4() {
-  loadAdMobInterstitalSlot(4);
-}
+void AdsManager::loadAdMobInterstital0() { loadAdMobInterstitalSlot(0); }
+void AdsManager::loadAdMobInterstital1() { loadAdMobInterstitalSlot(1); }
+void AdsManager::loadAdMobInterstital2() { loadAdMobInterstitalSlot(2); }
+void AdsManager::loadAdMobInterstital3() { loadAdMobInterstitalSlot(3); }
+void AdsManager::loadAdMobInterstital4() { loadAdMobInterstitalSlot(4); }
 
 void AdsManager::loadAdMobInterstitalSlot(int slot) {
   if (!adsAllowed()) return;
@@ -151,21 +141,11 @@ void AdsManager::showAdmobInterstitial() {
   tryToLoadAllInterstitials();
 }
 
-bool AdsManager::showAdmobInter0() {
-  return showInterstitialSlot(0);
-}
-bool AdsManager::showAdmobInter1() {
-  return showInterstitialSlot(1);
-}
-bool AdsManager::showAdmobInter2() {
-  return showInterstitialSlot(2);
-}
-bool AdsManager::showAdmobInter3() {
-  return showInterstitialSlot(3);
-}
-bool AdsManager::showAdmobInter4() {
-  return showInterstitialSlot(4);
-}
+bool AdsManager::showAdmobInter0() { return showInterstitialSlot(0); }
+bool AdsManager::showAdmobInter1() { return showInterstitialSlot(1); }
+bool AdsManager::showAdmobInter2() { return showInterstitialSlot(2); }
+bool AdsManager::showAdmobInter3() { return showInterstitialSlot(3); }
+bool AdsManager::showAdmobInter4() { return showInterstitialSlot(4); }
 
 bool AdsManager::showInterstitialSlot(int slot) {
   const auto& ad = this->*kSlots[static_cast<std::size_t>(slot)];

@@ -1,5 +1,6 @@
 #include "game/ads/ads_types.h"
 
+#include "engine/core/describe.h"
 #include "game/ads/ads_manager.h"
 #include "game/ads/banner.h"
 #include "game/ads/banner1.h"
@@ -7,7 +8,6 @@
 #include "game/ads/game_ads.h"
 #include "game/ads/int_inliz.h"
 #include "game/ads/ump_manager.h"
-#include "engine/core/describe.h"
 
 namespace mh {
 

@@ -1,5 +1,6 @@
 #pragma once
-// The component classes of this library: the ad manager, the consent and app-services start-up and the placement hooks.
+// The component classes of this library: the ad manager, the consent and app-services start-up and
+// the placement hooks.
 
 namespace mh {
 

@@ -1,7 +1,7 @@
 #include "game/ads/banner.h"
 
-#include "game/ads/hook_manager.h"
 #include "engine/core/describe.h"
+#include "game/ads/hook_manager.h"
 
 namespace mh {
 

@@ -1,7 +1,7 @@
 #include "game/ads/game_ads.h"
 
-#include "game/ads/hook_manager.h"
 #include "engine/core/describe.h"
+#include "game/ads/hook_manager.h"
 
 namespace mh {
 
@@ -12,9 +12,7 @@ constexpr double kInterstitialDelay = 0.5;
 
 }  // namespace
 
-void GameAds::describe(Describe<GameAds>& d) {
-  d.sequence("ADsDelay", &GameAds::ADsDelay);
-}
+void GameAds::describe(Describe<GameAds>& d) { d.sequence("ADsDelay", &GameAds::ADsDelay); }
 
 void GameAds::onEnable() {
   if (AdsManager* ads = managerForHook("GameAds", "its banner"))

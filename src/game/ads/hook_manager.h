@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/ads/ads_manager.h"
 #include "engine/core/log.h"
+#include "game/ads/ads_manager.h"
 
 namespace mh {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/core/log.h"
 #include "engine/core/describe.h"
+#include "engine/core/log.h"
 
 namespace mh {
 

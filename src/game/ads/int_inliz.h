@@ -8,8 +8,8 @@
 // The check's answer touches only the SDK and the log, never this component, so it holds
 // good after the splash that carries the component has gone.
 
-#include "engine/sdk/app_services.h"
 #include "engine/core/component.h"
+#include "engine/sdk/app_services.h"
 
 namespace mh {
 

@@ -1,9 +1,9 @@
 #include "game/ads/ump_manager.h"
 
-#include "game/ads/ads_manager.h"
-#include "engine/core/log.h"
 #include "engine/core/describe.h"
+#include "engine/core/log.h"
 #include "engine/scene/scenes.h"
+#include "game/ads/ads_manager.h"
 
 namespace mh {
 
@@ -19,9 +19,7 @@ void UmpManager::describe(Describe<UmpManager>& d) {
   d.handler("FuncStart", &UmpManager::FuncStart);
 }
 
-void UmpManager::onStart() {
-  invoke(&UmpManager::FuncStart, kConsentRequestDelay);
-}
+void UmpManager::onStart() { invoke(&UmpManager::FuncStart, kConsentRequestDelay); }
 
 void UmpManager::FuncStart() {
   consent::RequestParameters parameters;

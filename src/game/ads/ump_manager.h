@@ -15,9 +15,9 @@
 #include <optional>
 
 #include "engine/core/component.h"
-#include "engine/sdk/consent_service.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/sdk/consent_service.h"
 
 namespace mh {
 

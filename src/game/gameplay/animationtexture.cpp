@@ -1,10 +1,10 @@
 #include "game/gameplay/animationtexture.h"
 
+#include "engine/core/describe.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
-#include "engine/core/describe.h"
-#include "engine/render/renderer.h"
 #include "engine/core/time.h"
+#include "engine/render/renderer.h"
 
 namespace mh {
 

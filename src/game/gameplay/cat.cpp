@@ -1,8 +1,8 @@
 #include "game/gameplay/cat.h"
 
-#include "engine/render/animator.h"
-#include "engine/physics/path_follower.h"
 #include "engine/core/describe.h"
+#include "engine/physics/path_follower.h"
+#include "engine/render/animator.h"
 
 namespace mh {
 

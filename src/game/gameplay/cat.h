@@ -4,11 +4,11 @@
 // Every such entry repeats both; nothing stops the animal again. The animal stands with its
 // path follower disabled until then.
 
-#include "engine/physics/collider.h"
 #include "engine/core/component.h"
 #include "engine/core/fault.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
+#include "engine/physics/collider.h"
 
 namespace mh {
 

@@ -8,7 +8,8 @@ namespace mh {
 void cons::describe(Describe<cons>& d) {
   d.field("Coins", &cons::Coins)
       .field("Particles", &cons::Particles)
-      .field("sound", &cons::sound).carries<AudioSource>()
+      .field("sound", &cons::sound)
+      .carries<AudioSource>()
       .field("Coin", &cons::Coin);
   d.sequence("WAit", &cons::WAit);
   d.needsTriggerVolume();

@@ -7,11 +7,11 @@
 // There is no guard: every entry within those 3 s plays the sound again and starts another
 // timed end.
 
-#include "engine/physics/collider.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/core/sequence.h"
+#include "engine/physics/collider.h"
 
 namespace mh {
 

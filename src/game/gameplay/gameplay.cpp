@@ -6,15 +6,15 @@
 #include <string>
 #include <utility>
 
-#include "game/ads/ads_manager.h"
-#include "game/gameplay/man.h"
-#include "engine/render/chase_camera.h"
-#include "engine/services/prefs.h"
 #include "engine/core/describe.h"
 #include "engine/core/instance.h"
-#include "engine/render/render_settings.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"
+#include "engine/render/chase_camera.h"
+#include "engine/render/render_settings.h"
+#include "engine/services/prefs.h"
+#include "game/ads/ads_manager.h"
+#include "game/gameplay/man.h"
 #include "game/shell/level_selection.h"
 #include "game/shell/saved_settings.h"
 #include "game/shell/vehicle_selection_n.h"
@@ -69,64 +69,95 @@ void placeAt(GameObject& object, const GameObject& marker) {
 }  // namespace
 
 void Gameplay::describe(Describe<Gameplay>& d) {
-  d.field("players", &Gameplay::players, 1).filled().carries<RigidBody, VehicleController>()
-      .field("levels", &Gameplay::levels, 1).filled()
+  d.field("players", &Gameplay::players, 1)
+      .filled()
+      .carries<RigidBody, VehicleController>()
+      .field("levels", &Gameplay::levels, 1)
+      .filled()
       .field("cubes", &Gameplay::cubes, 12)
       .field("panels", &Gameplay::panels)
-      .filledSlots({kMissionPanel, kCompletionPanel, kIntroPanel, kPausePanel, kFailurePanel,
-                    kLoadingPanel})
-      .field("startposition", &Gameplay::startposition, 1).filled()
+      .filledSlots(
+          {kMissionPanel, kCompletionPanel, kIntroPanel, kPausePanel, kFailurePanel, kLoadingPanel})
+      .field("startposition", &Gameplay::startposition, 1)
+      .filled()
       .field("endposition", &Gameplay::endposition, 2)
       .field("attcheposition", &Gameplay::attcheposition, 5)
       .field("TROLLYPOSITION", &Gameplay::TROLLYPOSITION, 2)
-      .field("animations", &Gameplay::animations, 20).filledSlots({kIntroAnimation})
+      .field("animations", &Gameplay::animations, 20)
+      .filledSlots({kIntroAnimation})
       .field("pkpoint", &Gameplay::pkpoint, 10)
       .field("saman", &Gameplay::saman, 5)
       .field("Arrows", &Gameplay::Arrows, 5)
       .field("Arrows1", &Gameplay::Arrows1, 5)
-      .field("trollystart", &Gameplay::trollystart, 1).filled()
-      .field("MENSTPO", &Gameplay::MENSTPO, 1).filled()
+      .field("trollystart", &Gameplay::trollystart, 1)
+      .filled()
+      .field("MENSTPO", &Gameplay::MENSTPO, 1)
+      .filled()
       .field("setbelt", &Gameplay::setbelt, 2)
       .field("INDICATUR", &Gameplay::INDICATUR, 4)
       .field("headlight", &Gameplay::headlight, 8)
       .field("GEAR", &Gameplay::GEAR, 4)
       .field("XBUTTON", &Gameplay::XBUTTON, 3)
-      .field("WiperOn", &Gameplay::WiperOn, 1).filled()
-      .field("WiperOff", &Gameplay::WiperOff, 1).filled()
-      .field("MUSIC", &Gameplay::MUSIC).filledSlots({kMusicOffIndicator, kIntroHidden, kPlayOnly})
+      .field("WiperOn", &Gameplay::WiperOn, 1)
+      .filled()
+      .field("WiperOff", &Gameplay::WiperOff, 1)
+      .filled()
+      .field("MUSIC", &Gameplay::MUSIC)
+      .filledSlots({kMusicOffIndicator, kIntroHidden, kPlayOnly})
       .field("gomandog", &Gameplay::gomandog)
-      .field("shashky", &Gameplay::shashky).filledSlots({0})
+      .field("shashky", &Gameplay::shashky)
+      .filledSlots({0})
       .field("wiperbutton", &Gameplay::wiperbutton, 3)
-      .field("DirectionalLight", &Gameplay::DirectionalLight, 3).filled()
-      .field("CarPart", &Gameplay::CarPart, 3).filled()
-      .field("Manpart", &Gameplay::Manpart, 3).filled()
-      .field("CarPart1", &Gameplay::CarPart1, 3).filled()
-      .field("CarPart2", &Gameplay::CarPart2, 3).filled()
+      .field("DirectionalLight", &Gameplay::DirectionalLight, 3)
+      .filled()
+      .field("CarPart", &Gameplay::CarPart, 3)
+      .filled()
+      .field("Manpart", &Gameplay::Manpart, 3)
+      .filled()
+      .field("CarPart1", &Gameplay::CarPart1, 3)
+      .filled()
+      .field("CarPart2", &Gameplay::CarPart2, 3)
+      .filled()
       .field("enginbutton", &Gameplay::enginbutton)
-      .field("ui", &Gameplay::ui).filled()
-      .field("rcccamera", &Gameplay::rcccamera).filled().carries<ChaseCamera>()
+      .field("ui", &Gameplay::ui)
+      .filled()
+      .field("rcccamera", &Gameplay::rcccamera)
+      .filled()
+      .carries<ChaseCamera>()
       .field("rcccanves", &Gameplay::rcccanves)
-      .field("controols", &Gameplay::controols).filled()
-      .field("TROLLY", &Gameplay::TROLLY).filled()
-      .field("CRACTER", &Gameplay::CRACTER).filled()
+      .field("controols", &Gameplay::controols)
+      .filled()
+      .field("TROLLY", &Gameplay::TROLLY)
+      .filled()
+      .field("CRACTER", &Gameplay::CRACTER)
+      .filled()
       .field("IMAGE", &Gameplay::IMAGE)
       .field("coinsss", &Gameplay::coinsss)
       .field("UIcanves", &Gameplay::UIcanves)
-      .field("Skip", &Gameplay::Skip).filled()
-      .field("chrcontroller", &Gameplay::chrcontroller).filled()
+      .field("Skip", &Gameplay::Skip)
+      .filled()
+      .field("chrcontroller", &Gameplay::chrcontroller)
+      .filled()
       .field("Directional", &Gameplay::Directional)
-      .field("envirenoment", &Gameplay::envirenoment).filled()
+      .field("envirenoment", &Gameplay::envirenoment)
+      .filled()
       .field("levelindex", &Gameplay::levelindex)
       .field("coinsound", &Gameplay::coinsound)
       .field("horn", &Gameplay::horn)
       .field("enginstart", &Gameplay::enginstart)
-      .field("CLICKSOUND", &Gameplay::CLICKSOUND).filled()
-      .field("BG_SOUND", &Gameplay::BG_SOUND).filled()
+      .field("CLICKSOUND", &Gameplay::CLICKSOUND)
+      .filled()
+      .field("BG_SOUND", &Gameplay::BG_SOUND)
+      .filled()
       .field("CELEBRATINGSOUND", &Gameplay::CELEBRATINGSOUND)
-      .field("RAINSOUND", &Gameplay::RAINSOUND).filled()
-      .field("sky", &Gameplay::sky).filledSlots({kDay, kStorm, kRain})
-      .field("musicslider", &Gameplay::musicslider).filled()
-      .field("soundSlider", &Gameplay::soundSlider).filled();
+      .field("RAINSOUND", &Gameplay::RAINSOUND)
+      .filled()
+      .field("sky", &Gameplay::sky)
+      .filledSlots({kDay, kStorm, kRain})
+      .field("musicslider", &Gameplay::musicslider)
+      .filled()
+      .field("soundSlider", &Gameplay::soundSlider)
+      .filled();
   d.handler("SKIP", &Gameplay::SKIP)
       .handler("Inter", &Gameplay::Inter)
       .handler("day", &Gameplay::day)
@@ -217,9 +248,7 @@ void Gameplay::SKIP() {
 
 // --- weather -------------------------------------------------------------------------------------
 
-void Gameplay::day() {
-  applyWeather(kDay);
-}
+void Gameplay::day() { applyWeather(kDay); }
 
 void Gameplay::Andhi() {
   Inter();
@@ -231,9 +260,7 @@ void Gameplay::rain() {
   applyWeather(kRain);
 }
 
-void Gameplay::Inter() {
-  requestAd(&AdsManager::showAdmobInterstitial);
-}
+void Gameplay::Inter() { requestAd(&AdsManager::showAdmobInterstitial); }
 
 void Gameplay::directionaFAlse() {
   for (ObjectSlots array : kWeatherArrays) {
@@ -260,9 +287,7 @@ void Gameplay::applyWeather(int w) {
 
 void Gameplay::onUpdate() { saved::syncVolumes(*soundSlider, *musicslider); }
 
-void Gameplay::CLICK() {
-  CLICKSOUND->play();
-}
+void Gameplay::CLICK() { CLICKSOUND->play(); }
 
 void Gameplay::ONbgsound() {
   musicslider->setValue(1);
@@ -293,13 +318,9 @@ void Gameplay::requestAd(void (AdsManager::*request)()) {
   }
 }
 
-GameObject& Gameplay::onFootCanvas() const {
-  return *requireInstance<Man>().canves;
-}
+GameObject& Gameplay::onFootCanvas() const { return *requireInstance<Man>().canves; }
 
-GameObject& Gameplay::selectedPlayer() const {
-  return *players[VehicleSelectionN::_index];
-}
+GameObject& Gameplay::selectedPlayer() const { return *players[VehicleSelectionN::_index]; }
 
 VehicleController& Gameplay::selectedVehicle() const {
   return selectedPlayer().requireComponent<VehicleController>();

@@ -34,8 +34,8 @@
 #include "engine/core/fault.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
-#include "engine/render/material.h"
 #include "engine/core/sequence.h"
+#include "engine/render/material.h"
 #include "engine/ui/slider.h"
 #include "game/gameplay/scene_slots.h"
 
@@ -154,7 +154,7 @@ class Gameplay final : public Component {
   static constexpr int kIntroHidden = 1;        ///< `MUSIC`: off during the intro
   static constexpr int kPlayOnly = 2;           ///< `MUSIC`: off at completion and pause
   static constexpr int kIntroAnimation = scene_slots::kIntro;  ///< `animations`
-  static constexpr int kDay = 0, kStorm = 1, kRain = 2;  ///< weather slots
+  static constexpr int kDay = 0, kStorm = 1, kRain = 2;        ///< weather slots
 
   // --- scene data (designer fields, in this order) -----------------------------------------------
   // Arrays indexed by vehicle have one entry per vehicle of the garage, in garage order;

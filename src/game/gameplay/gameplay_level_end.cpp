@@ -1,12 +1,12 @@
 // Gameplay: the level's end (completion and failure panels), the soft pause and its resume,
 // and the three ways out of the scene (main menu, restart, next level).
-#include "game/ads/ads_manager.h"
-#include "game/gameplay/gameplay.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/core/describe.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/scene/scenes.h"
 #include "engine/physics/vehicle_controller.h"
+#include "engine/scene/scenes.h"
+#include "game/ads/ads_manager.h"
+#include "game/gameplay/gameplay.h"
 #include "game/shell/level_selection.h"
 #include "game/shell/saved_settings.h"
 
@@ -95,9 +95,7 @@ void Gameplay::setDragOnEveryVehicle(float drag) {
 
 // --- ways out ------------------------------------------------------------------------------------
 
-void Gameplay::Home() {
-  startSequence(&Gameplay::HDely);
-}
+void Gameplay::Home() { startSequence(&Gameplay::HDely); }
 
 Sequence Gameplay::HDely() {
   requestAd(&AdsManager::showAdmobInterstitial);
@@ -130,9 +128,7 @@ Sequence Gameplay::NDely() {
   scenes::load(scenes::activeBuildIndex());
 }
 
-void Gameplay::Next() {
-  startSequence(&Gameplay::NDly);
-}
+void Gameplay::Next() { startSequence(&Gameplay::NDly); }
 
 Sequence Gameplay::NDly() {
   requestAd(&AdsManager::showAdmobInterstitial);

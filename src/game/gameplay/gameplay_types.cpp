@@ -1,5 +1,6 @@
 #include "game/gameplay/gameplay_types.h"
 
+#include "engine/core/describe.h"
 #include "game/gameplay/animationtexture.h"
 #include "game/gameplay/cat.h"
 #include "game/gameplay/cons.h"
@@ -11,7 +12,6 @@
 #include "game/gameplay/timeeefail.h"
 #include "game/gameplay/timer.h"
 #include "game/gameplay/traffic.h"
-#include "engine/core/describe.h"
 
 namespace mh {
 

@@ -1,5 +1,6 @@
 #pragma once
-// The component classes of this library: the level controller, the mission rules, the timers, the on-foot character, the cargo and roadside triggers and the sky.
+// The component classes of this library: the level controller, the mission rules, the timers, the
+// on-foot character, the cargo and roadside triggers and the sky.
 
 namespace mh {
 

@@ -1,8 +1,8 @@
 #include "game/gameplay/jeep_trigger.h"
 
-#include "engine/physics/hinge_joint.h"
-#include "engine/core/log.h"
 #include "engine/core/describe.h"
+#include "engine/core/log.h"
+#include "engine/physics/hinge_joint.h"
 #include "engine/physics/rigid_body.h"
 
 namespace mh {

@@ -1,14 +1,14 @@
 #include "game/gameplay/man.h"
 
-#include "game/ads/ads_manager.h"
-#include "game/gameplay/gameplay.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/describe.h"
 #include "engine/core/instance.h"
-#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/scene/scenes.h"
+#include "game/ads/ads_manager.h"
+#include "game/gameplay/gameplay.h"
 #include "game/shell/saved_settings.h"
 #include "game/shell/vehicle_selection_n.h"
 
@@ -20,9 +20,7 @@ constexpr double kLoadingBeforePause = 1.0;        // s
 constexpr double kLoadingBeforeLeaving = 1.5;      // s
 constexpr int kMinimumOnFootObjects = 7;
 
-AdsManager* liveAds() {
-  return AdsManager::instance.get();
-}
+AdsManager* liveAds() { return AdsManager::instance.get(); }
 
 /// The rigid body of the vehicle being driven.
 RigidBody& selectedVehicleBody(Gameplay& gameplay) {
@@ -32,18 +30,30 @@ RigidBody& selectedVehicleBody(Gameplay& gameplay) {
 }  // namespace
 
 void Man::describe(Describe<Man>& d) {
-  d.field("partical", &Man::partical, kMinimumOnFootObjects).filled()
-      .field("panels", &Man::panels).filledSlots({kPausePanel, kLoadingPanel})
+  d.field("partical", &Man::partical, kMinimumOnFootObjects)
+      .filled()
+      .field("panels", &Man::panels)
+      .filledSlots({kPausePanel, kLoadingPanel})
       .field("lighting", &Man::lighting)
-      .field("DoorEnter", &Man::DoorEnter).filled()
-      .field("DoorExit", &Man::DoorExit).filled()
-      .field("ManMesh", &Man::ManMesh).filled().carries<SkinnedMeshRenderer>()
-      .field("ManCamera", &Man::ManCamera).filled()
-      .field("ManCanves", &Man::ManCanves).filled()
-      .field("canves", &Man::canves).filled()
-      .field("CarExitPosition", &Man::CarExitPosition, 1).filled()
-      .field("musicslider", &Man::musicslider).filled()
-      .field("soundSlider", &Man::soundSlider).filled();
+      .field("DoorEnter", &Man::DoorEnter)
+      .filled()
+      .field("DoorExit", &Man::DoorExit)
+      .filled()
+      .field("ManMesh", &Man::ManMesh)
+      .filled()
+      .carries<SkinnedMeshRenderer>()
+      .field("ManCamera", &Man::ManCamera)
+      .filled()
+      .field("ManCanves", &Man::ManCanves)
+      .filled()
+      .field("canves", &Man::canves)
+      .filled()
+      .field("CarExitPosition", &Man::CarExitPosition, 1)
+      .filled()
+      .field("musicslider", &Man::musicslider)
+      .filled()
+      .field("soundSlider", &Man::soundSlider)
+      .filled();
   d.handler("CarEnter", &Man::CarEnter)
       .handler("CarExit", &Man::CarExit)
       .handler("pause", &Man::pause)
@@ -56,9 +66,7 @@ void Man::describe(Describe<Man>& d) {
   d.instance(&Man::instance);
 }
 
-void Man::onCreate() {
-  instance = this;
-}
+void Man::onCreate() { instance = this; }
 
 void Man::onUpdate() { saved::syncVolumes(*soundSlider, *musicslider); }
 
@@ -151,9 +159,7 @@ void Man::RESUME() {
   requireInstance<Gameplay>().BG_SOUND->play();
 }
 
-void Man::restart() {
-  startSequence(dlly());
-}
+void Man::restart() { startSequence(dlly()); }
 
 Sequence Man::dlly() {
   if (AdsManager* a = liveAds()) a->showAdmobInterstitial();
@@ -164,9 +170,7 @@ Sequence Man::dlly() {
   scenes::load(scenes::activeBuildIndex());
 }
 
-void Man::HOME() {
-  startSequence(DLLLY());
-}
+void Man::HOME() { startSequence(DLLLY()); }
 
 Sequence Man::DLLLY() {
   if (AdsManager* a = liveAds()) a->showAdmobInterstitial();

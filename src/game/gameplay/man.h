@@ -21,12 +21,12 @@
 // there whenever a view is switched or a pause menu step runs; the selected vehicle is
 // `Gameplay::selectedPlayer()`.
 
-#include "engine/physics/collider.h"
 #include "engine/core/component.h"
 #include "engine/core/fault.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/core/sequence.h"
+#include "engine/physics/collider.h"
 #include "engine/ui/slider.h"
 
 namespace mh {

@@ -4,18 +4,18 @@
 
 #include <string>
 
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/core/describe.h"
+#include "engine/core/instance.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/vehicle_controller.h"
 #include "game/gameplay/gameplay.h"
 #include "game/gameplay/man.h"
 #include "game/gameplay/scene_slots.h"
 #include "game/gameplay/timeeefail.h"
 #include "game/gameplay/timer.h"
-#include "engine/audio/audio_listener.h"
-#include "engine/audio/audio_source.h"
-#include "engine/physics/box_collider.h"
-#include "engine/core/describe.h"
-#include "engine/core/instance.h"
-#include "engine/physics/rigid_body.h"
-#include "engine/physics/vehicle_controller.h"
 #include "game/shell/level_selection.h"
 #include "game/shell/saved_settings.h"
 
@@ -26,25 +26,24 @@ using scene_slots::kWiperIdle, scene_slots::kWiperPrompt, scene_slots::kWiperRun
 
 constexpr double kLastCoinShows = 2;  // s the coin group shows after the last coin
 
-bool scriptedLevel(int level) {
-  return level >= 0 && level < Player::kScriptedLevels;
-}
-bool anyLevel(int) {
-  return true;
-}
-bool levelZero(int level) {
-  return level == 0;
-}
+bool scriptedLevel(int level) { return level >= 0 && level < Player::kScriptedLevels; }
+bool anyLevel(int) { return true; }
+bool levelZero(int level) { return level == 0; }
 
 }  // namespace
 
 void Player::describe(Describe<Player>& d) {
   d.field("SPEED", &Player::SPEED)
-      .field("particalsmud", &Player::particalsmud).filledSlots({0})
-      .field("PARTICLS", &Player::PARTICLS).filledSlots({0, 1, 4, 5, 6})
-      .field("trolley", &Player::trolley).filled().carries<RigidBody>()
+      .field("particalsmud", &Player::particalsmud)
+      .filledSlots({0})
+      .field("PARTICLS", &Player::PARTICLS)
+      .filledSlots({0, 1, 4, 5, 6})
+      .field("trolley", &Player::trolley)
+      .filled()
+      .carries<RigidBody>()
       .field("light", &Player::light)
-      .field("cointext", &Player::cointext).filled();
+      .field("cointext", &Player::cointext)
+      .filled();
   d.handler("OneX", &Player::OneX)
       .handler("Twox", &Player::Twox)
       .handler("Threex", &Player::Threex);
@@ -53,13 +52,9 @@ void Player::describe(Describe<Player>& d) {
 
 // --- contacts ----------------------------------------------------------------------------------
 
-void Player::onCreate() {
-  instance = this;
-}
+void Player::onCreate() { instance = this; }
 
-void Player::onTriggerEnter(Collider& other) {
-  startSequence(TriggerEntry(&other));
-}
+void Player::onTriggerEnter(Collider& other) { startSequence(TriggerEntry(&other)); }
 
 Sequence Player::TriggerEntry(Handle<Collider> other) {
   // Every rule acts on the frame after the contact, never in the contact's own frame.
@@ -97,13 +92,9 @@ void Player::runFirstMatchingRule(GameObject& other, int level) {
 
 // --- the level-dependent rules hand over to the level's script -------------------------------
 
-void Player::attachPointRule(GameObject&, int level) {
-  startSequence(attachPointScript(level));
-}
+void Player::attachPointRule(GameObject&, int level) { startSequence(attachPointScript(level)); }
 
-void Player::destinationRule(GameObject&, int level) {
-  startSequence(Destination(level));
-}
+void Player::destinationRule(GameObject&, int level) { startSequence(Destination(level)); }
 
 // --- rules every level shares ----------------------------------------------------------------
 
@@ -133,9 +124,7 @@ void Player::windscreenRule(GameObject&, int) {
   g->wiperbutton[kWiperIdle]->setActive(false);
 }
 
-void Player::lastCoinRule(GameObject& other, int) {
-  startSequence(LastCoin(&other));
-}
+void Player::lastCoinRule(GameObject& other, int) { startSequence(LastCoin(&other)); }
 
 Sequence Player::LastCoin(Handle<GameObject> coin) {
   if (!collectCoin(*coin)) co_return;
@@ -220,24 +209,16 @@ void Player::completeLevel(int level) {
 
 // --- lookups ---------------------------------------------------------------------------------
 
-Handle<Gameplay> Player::directory() {
-  return &requireInstance<Gameplay>();
-}
+Handle<Gameplay> Player::directory() { return &requireInstance<Gameplay>(); }
 
-GameObject& Player::selectedVehicle() {
-  return directory()->selectedPlayer();
-}
+GameObject& Player::selectedVehicle() { return directory()->selectedPlayer(); }
 
 VehicleController& Player::selectedController() {
   return selectedVehicle().requireComponent<VehicleController>();
 }
 
-GameObject& Player::doorExit() {
-  return *requireInstance<Man>().DoorExit;
-}
+GameObject& Player::doorExit() { return *requireInstance<Man>().DoorExit; }
 
-RigidBody& Player::ownBody() const {
-  return gameObject().requireComponent<RigidBody>();
-}
+RigidBody& Player::ownBody() const { return gameObject().requireComponent<RigidBody>(); }
 
 }  // namespace mh

@@ -33,12 +33,12 @@
 
 #include <string_view>
 
-#include "engine/physics/collider.h"
 #include "engine/core/component.h"
 #include "engine/core/fault.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/core/sequence.h"
+#include "engine/physics/collider.h"
 #include "engine/ui/text.h"
 
 namespace mh {

@@ -1,17 +1,15 @@
 // Player: mud on levels 0 and 1, and the three power-level buttons.
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/vehicle_controller.h"
 #include "game/gameplay/gameplay.h"
 #include "game/gameplay/player.h"
 #include "game/gameplay/scene_slots.h"
-#include "engine/physics/rigid_body.h"
-#include "engine/physics/vehicle_controller.h"
 #include "game/shell/level_selection.h"
 
 namespace mh {
 namespace {
 
-bool isMud(const Collider& other) {
-  return other.gameObject().compareTag("mud");
-}
+bool isMud(const Collider& other) { return other.gameObject().compareTag("mud"); }
 
 }  // namespace
 
@@ -27,9 +25,7 @@ void Player::onTriggerStay(Collider& other) {
   particalsmud[0]->setActive(selectedController().speed() > kMudParticleSpeed);
 }
 
-void Player::onTriggerExit(Collider& other) {
-  startSequence(TriggerExit(&other));
-}
+void Player::onTriggerExit(Collider& other) { startSequence(TriggerExit(&other)); }
 
 Sequence Player::TriggerExit(Handle<Collider> other) {
   co_await nextFrame();
@@ -49,15 +45,9 @@ struct Player::PowerLevel {
   int hidden[2];           // `XBUTTON` slots hidden, in this order
 };
 
-void Player::OneX() {
-  applyPowerLevel({false, 250, 120, 0, {1, 2}});
-}
-void Player::Twox() {
-  applyPowerLevel({true, 300, 150, 1, {0, 2}});
-}
-void Player::Threex() {
-  applyPowerLevel({true, 320, 270, 2, {1, 0}});
-}
+void Player::OneX() { applyPowerLevel({false, 250, 120, 0, {1, 2}}); }
+void Player::Twox() { applyPowerLevel({true, 300, 150, 1, {0, 2}}); }
+void Player::Threex() { applyPowerLevel({true, 320, 270, 2, {1, 0}}); }
 
 void Player::applyPowerLevel(const PowerLevel& power) {
   const auto g = directory();

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/core/log.h"
 #include "engine/core/describe.h"
-#include "engine/render/render_settings.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/render/render_settings.h"
 
 namespace mh {
 
@@ -19,9 +19,7 @@ void skyBox::describe(Describe<skyBox>& d) {
   });
 }
 
-void skyBox::onStart() {
-  invokeRepeating(&skyBox::RotateSkyboxContinuously, 0, repeatRate);
-}
+void skyBox::onStart() { invokeRepeating(&skyBox::RotateSkyboxContinuously, 0, repeatRate); }
 
 void skyBox::RotateSkyboxContinuously() {
   Material* sky = render::skyMaterial().get();

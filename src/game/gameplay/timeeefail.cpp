@@ -1,22 +1,21 @@
 #include "game/gameplay/timeeefail.h"
 
-#include "game/gameplay/timer.h"
 #include "engine/core/describe.h"
 #include "engine/core/time.h"
+#include "game/gameplay/timer.h"
 
 namespace mh {
 
 void TIMEEEFAIL::describe(Describe<TIMEEEFAIL>& d) {
-  d.field("timeText", &TIMEEEFAIL::timeText).filled()
+  d.field("timeText", &TIMEEEFAIL::timeText)
+      .filled()
       .field("timeTaken", &TIMEEEFAIL::timeTaken)
       .field("isTimerRunning", &TIMEEEFAIL::isTimerRunning);
   d.handler("StartGB", &TIMEEEFAIL::StartGB).handler("Failgb", &TIMEEEFAIL::Failgb);
   d.instance(&TIMEEEFAIL::instance);
 }
 
-void TIMEEEFAIL::onStart() {
-  instance = this;
-}
+void TIMEEEFAIL::onStart() { instance = this; }
 
 void TIMEEEFAIL::onUpdate() {
   if (isTimerRunning) {
@@ -24,9 +23,7 @@ void TIMEEEFAIL::onUpdate() {
   }
 }
 
-void TIMEEEFAIL::StartGB() {
-  isTimerRunning = false;
-}
+void TIMEEEFAIL::StartGB() { isTimerRunning = false; }
 
 void TIMEEEFAIL::Failgb() {
   isTimerRunning = true;

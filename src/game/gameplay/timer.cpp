@@ -25,16 +25,15 @@ void add(float& total, float& compensation, float delta) noexcept {
 }  // namespace level_time
 
 void timer::describe(Describe<timer>& d) {
-  d.field("timeText", &timer::timeText).filledSlots({0})
+  d.field("timeText", &timer::timeText)
+      .filledSlots({0})
       .field("timeTaken", &timer::timeTaken)
       .field("isTimerRunning", &timer::isTimerRunning);
   d.handler("StartGB", &timer::StartGB).handler("CompleteGB", &timer::CompleteGB);
   d.instance(&timer::instance);
 }
 
-void timer::onStart() {
-  instance = this;
-}
+void timer::onStart() { instance = this; }
 
 void timer::onUpdate() {
   if (isTimerRunning) {
@@ -42,9 +41,7 @@ void timer::onUpdate() {
   }
 }
 
-void timer::StartGB() {
-  isTimerRunning = true;
-}
+void timer::StartGB() { isTimerRunning = true; }
 
 void timer::CompleteGB() {
   isTimerRunning = false;

@@ -6,9 +6,7 @@
 namespace mh {
 namespace {
 
-bool isCar(const Collider& c) {
-  return c.gameObject().compareTag("Car");
-}
+bool isCar(const Collider& c) { return c.gameObject().compareTag("Car"); }
 
 }  // namespace
 

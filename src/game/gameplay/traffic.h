@@ -5,11 +5,11 @@
 // leaves and comes back within 3 s is released when the first release ends and held again
 // by the next physics step while it is still inside.
 
-#include "engine/physics/collider.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
 #include "engine/core/sequence.h"
+#include "engine/physics/collider.h"
 
 namespace mh {
 

@@ -7,8 +7,6 @@ namespace mh {
 
 void coinspass::describe(Describe<coinspass>&) {}
 
-void coinspass::onEnable() {
-  saved::grantCoins(saved::kLevelGrant);
-}
+void coinspass::onEnable() { saved::grantCoins(saved::kLevelGrant); }
 
 }  // namespace mh

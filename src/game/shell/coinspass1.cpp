@@ -7,8 +7,6 @@ namespace mh {
 
 void coinspass1::describe(Describe<coinspass1>&) {}
 
-void coinspass1::onEnable() {
-  saved::grantCoins(saved::kBonusGrant);
-}
+void coinspass1::onEnable() { saved::grantCoins(saved::kBonusGrant); }
 
 }  // namespace mh

@@ -9,8 +9,6 @@ void COINSUPDATE::describe(Describe<COINSUPDATE>& d) {
   d.field("TOTALCOINS", &COINSUPDATE::TOTALCOINS).filled();
 }
 
-void COINSUPDATE::onUpdate() {
-  TOTALCOINS->text = saved::coinText();
-}
+void COINSUPDATE::onUpdate() { TOTALCOINS->text = saved::coinText(); }
 
 }  // namespace mh

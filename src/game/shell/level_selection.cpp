@@ -1,11 +1,11 @@
 #include "game/shell/level_selection.h"
 
-#include "game/ads/ads_manager.h"
-#include "engine/ui/button.h"
-#include "engine/core/log.h"
 #include "engine/core/describe.h"
-#include "engine/scene/scenes.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/scene/scenes.h"
+#include "engine/ui/button.h"
+#include "game/ads/ads_manager.h"
 #include "game/shell/saved_settings.h"
 
 namespace mh {
@@ -30,9 +30,13 @@ void unlock(GameObject& button) {
 }  // namespace
 
 void LevelSelection::describe(Describe<LevelSelection>& d) {
-  d.field("LevelButton", &LevelSelection::LevelButton).filled().carries<Button>()
-      .field("Loading", &LevelSelection::Loading).filled()
-      .field("totalCoins", &LevelSelection::totalCoins).filled();
+  d.field("LevelButton", &LevelSelection::LevelButton)
+      .filled()
+      .carries<Button>()
+      .field("Loading", &LevelSelection::Loading)
+      .filled()
+      .field("totalCoins", &LevelSelection::totalCoins)
+      .filled();
   d.handler("SelectLevel", &LevelSelection::SelectLevel).handler("Back", &LevelSelection::Back);
   d.sequence("Next_Scene", &LevelSelection::Next_Scene);
   d.staticField("LevelNo", &LevelSelection::LevelNo);
@@ -49,9 +53,7 @@ void LevelSelection::onStart() {
   }
 }
 
-void LevelSelection::onUpdate() {
-  totalCoins->text = saved::coinText();
-}
+void LevelSelection::onUpdate() { totalCoins->text = saved::coinText(); }
 
 void LevelSelection::SelectLevel(int LevelS) {
   if (LevelS < 0) {
@@ -78,8 +80,6 @@ Sequence LevelSelection::Next_Scene() {
   scenes::load(saved::kGameplay);
 }
 
-void LevelSelection::Back() {
-  scenes::load(saved::kGarage);
-}
+void LevelSelection::Back() { scenes::load(saved::kGarage); }
 
 }  // namespace mh

@@ -8,9 +8,7 @@
 
 namespace mh::saved {
 
-bool isSet(std::string_view key) {
-  return prefs::getInt(key) == 1;
-}
+bool isSet(std::string_view key) { return prefs::getInt(key) == 1; }
 
 void runFirstRunSetup() {
   if (isSet(kOnce1)) {
@@ -21,17 +19,11 @@ void runFirstRunSetup() {
   prefs::setInt(kOnce1, 1);
 }
 
-int coinBalance() {
-  return prefs::getInt(kTotalCash);
-}
+int coinBalance() { return prefs::getInt(kTotalCash); }
 
-std::string coinText() {
-  return std::to_string(coinBalance());
-}
+std::string coinText() { return std::to_string(coinBalance()); }
 
-void grantCoins(int amount) {
-  prefs::setInt(kTotalCash, saturatingAdd(coinBalance(), amount));
-}
+void grantCoins(int amount) { prefs::setInt(kTotalCash, saturatingAdd(coinBalance(), amount)); }
 
 bool spendCoins(int price) {
   const int balance = coinBalance();
@@ -42,21 +34,13 @@ bool spendCoins(int price) {
   return true;
 }
 
-bool vehicleOwned(int index) {
-  return isSet(prefs::indexed(kVehiclePrefix, index));
-}
+bool vehicleOwned(int index) { return isSet(prefs::indexed(kVehiclePrefix, index)); }
 
-void markVehicleOwned(int index) {
-  prefs::setInt(prefs::indexed(kVehiclePrefix, index), 1);
-}
+void markVehicleOwned(int index) { prefs::setInt(prefs::indexed(kVehiclePrefix, index), 1); }
 
-bool levelCompleted(int index) {
-  return isSet(prefs::indexed(kLevelPrefix, index));
-}
+bool levelCompleted(int index) { return isSet(prefs::indexed(kLevelPrefix, index)); }
 
-void markLevelCompleted(int index) {
-  prefs::setInt(prefs::indexed(kLevelPrefix, index), 1);
-}
+void markLevelCompleted(int index) { prefs::setInt(prefs::indexed(kLevelPrefix, index), 1); }
 
 std::optional<float> bestTime(int level) {
   const float best = prefs::getFloat(prefs::indexed(kBestTimePrefix, level));
@@ -82,9 +66,7 @@ void storeSoundVolume(const Slider& sound) {
   audio::setListenerVolume(sound.value());
 }
 
-void restoreSoundVolume() {
-  audio::setListenerVolume(prefs::getFloat(kVolume));
-}
+void restoreSoundVolume() { audio::setListenerVolume(prefs::getFloat(kVolume)); }
 
 float storeMusicVolume(const Slider& music) {
   prefs::setFloat(kMusicVolume, music.value());

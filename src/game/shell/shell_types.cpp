@@ -1,5 +1,6 @@
 #include "game/shell/shell_types.h"
 
+#include "engine/core/describe.h"
 #include "game/shell/coinspass.h"
 #include "game/shell/coinspass1.h"
 #include "game/shell/coinsupdate.h"
@@ -7,7 +8,6 @@
 #include "game/shell/mainmenu.h"
 #include "game/shell/splash.h"
 #include "game/shell/vehicle_selection_n.h"
-#include "engine/core/describe.h"
 
 namespace mh {
 

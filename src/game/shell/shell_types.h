@@ -1,5 +1,6 @@
 #pragma once
-// The component classes of this library: the splash, the main menu, the garage, the level selection and the coin labels.
+// The component classes of this library: the splash, the main menu, the garage, the level selection
+// and the coin labels.
 
 namespace mh {
 

@@ -6,13 +6,9 @@
 
 namespace mh {
 
-void Splash::describe(Describe<Splash>& d) {
-  d.sequence("dly", &Splash::dly);
-}
+void Splash::describe(Describe<Splash>& d) { d.sequence("dly", &Splash::dly); }
 
-void Splash::onStart() {
-  startSequence(&Splash::dly);
-}
+void Splash::onStart() { startSequence(&Splash::dly); }
 
 Sequence Splash::dly() {
   co_await wait(4.0);

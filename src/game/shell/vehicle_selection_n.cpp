@@ -1,12 +1,12 @@
 #include "game/shell/vehicle_selection_n.h"
 
-#include "game/ads/ads_manager.h"
-#include "engine/services/app.h"
-#include "engine/core/log.h"
-#include "engine/services/prefs.h"
 #include "engine/core/describe.h"
-#include "engine/scene/scenes.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
+#include "engine/scene/scenes.h"
+#include "engine/services/app.h"
+#include "engine/services/prefs.h"
+#include "game/ads/ads_manager.h"
 #include "game/shell/saved_settings.h"
 
 namespace mh {
@@ -44,15 +44,23 @@ void showUnlocked(VehicleSelectionN& garage, int vehicle) {
 }  // namespace
 
 void VehicleSelectionN::describe(Describe<VehicleSelectionN>& d) {
-  d.field("Panel", &VehicleSelectionN::Panel, 2).filled()
-      .field("Vehicle", &VehicleSelectionN::Vehicle, 1).filled()
-      .field("Spec", &VehicleSelectionN::Spec, 1).filled()
+  d.field("Panel", &VehicleSelectionN::Panel, 2)
+      .filled()
+      .field("Vehicle", &VehicleSelectionN::Vehicle, 1)
+      .filled()
+      .field("Spec", &VehicleSelectionN::Spec, 1)
+      .filled()
       .field("VehiclePrice", &VehicleSelectionN::VehiclePrice, 1)
-      .field("buyButton", &VehicleSelectionN::buyButton).filled()
-      .field("selectButton", &VehicleSelectionN::selectButton).filled()
-      .field("BUYAD", &VehicleSelectionN::BUYAD).filled()
-      .field("totalCoins", &VehicleSelectionN::totalCoins).filled()
-      .field("price", &VehicleSelectionN::price).filled();
+      .field("buyButton", &VehicleSelectionN::buyButton)
+      .filled()
+      .field("selectButton", &VehicleSelectionN::selectButton)
+      .filled()
+      .field("BUYAD", &VehicleSelectionN::BUYAD)
+      .filled()
+      .field("totalCoins", &VehicleSelectionN::totalCoins)
+      .filled()
+      .field("price", &VehicleSelectionN::price)
+      .filled();
   d.handler("Left", &VehicleSelectionN::Left)
       .handler("Right", &VehicleSelectionN::Right)
       .handler("Buy", &VehicleSelectionN::Buy)
@@ -84,9 +92,7 @@ void VehicleSelectionN::onStart() {
   SetVehicle();
 }
 
-void VehicleSelectionN::onUpdate() {
-  totalCoins->text = saved::coinText();
-}
+void VehicleSelectionN::onUpdate() { totalCoins->text = saved::coinText(); }
 
 void VehicleSelectionN::SetVehicle() {
   const bool owned = saved::vehicleOwned(_index);
@@ -141,13 +147,9 @@ void VehicleSelectionN::Ok() {
   Panel[1]->setActive(false);
 }
 
-void VehicleSelectionN::SelectVehicle() {
-  scenes::load(saved::kLevelSelection);
-}
+void VehicleSelectionN::SelectVehicle() { scenes::load(saved::kLevelSelection); }
 
-void VehicleSelectionN::Back() {
-  scenes::load(saved::kMainMenu);
-}
+void VehicleSelectionN::Back() { scenes::load(saved::kMainMenu); }
 
 void VehicleSelectionN::BuyAd() {
   saved::markVehicleOwned(_index);
@@ -160,9 +162,7 @@ void VehicleSelectionN::RewardedAddd() {
   }
 }
 
-void VehicleSelectionN::Rewarrrdd() {
-  log::info("garage");
-}
+void VehicleSelectionN::Rewarrrdd() { log::info("garage"); }
 
 void VehicleSelectionN::grantRewardedVehicle() {
   // The player earned the reward even when the garage has gone meanwhile; only the view

@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_listener.h"
-#include "engine/render/animator.h"
-#include "engine/services/app.h"
 #include "engine/audio/audio_source.h"
-#include "engine/ui/button.h"
 #include "engine/core/describe.h"
+#include "engine/render/animator.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/services/app.h"
+#include "engine/ui/button.h"
 #include "engine/ui/slider.h"
 #include "support/test_engine.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/game_object.h"
-#include "engine/core/internal/object_access.h"
 #include "engine/core/describe.h"
+#include "engine/core/game_object.h"
 #include "engine/core/instance.h"
+#include "engine/core/internal/object_access.h"
 #include "support/test_engine.h"
 
 namespace mh {

@@ -1,11 +1,12 @@
 // The main-thread queue: work posted from any thread runs at the start of the next frame.
+#include "engine/core/main_thread.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "engine/core/main_thread.h"
 #include "support/test_engine.h"
 
 namespace mh {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/describe.h"
 #include "engine/core/fault.h"
 #include "engine/core/game_object.h"
-#include "engine/core/describe.h"
 #include "engine/core/time.h"
 #include "support/test_engine.h"
 

@@ -1,17 +1,18 @@
 // The character on foot: gravity, staying on the terrain, walking and turning, trigger
 // volumes, the walk animation, placing, and the on-foot camera.
+#include "engine/physics/character_controller.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "physics_scene.h"
-#include "engine/render/animator.h"
-#include "engine/render/character_camera.h"
-#include "engine/physics/character_controller.h"
 #include "engine/core/describe.h"
-#include "engine/render/skinned_mesh_renderer.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/terrain_collider.h"
+#include "engine/render/animator.h"
+#include "engine/render/character_camera.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "physics_scene.h"
 
 namespace mh {
 namespace {
@@ -34,16 +35,27 @@ class CharacterTest : public ::testing::Test {
  protected:
   void SetUp() override {
     json hills = {{"name", "Ground"},
-                  {"components", {{{"type", "TerrainCollider"}, {"size", {200, 200}}, {"resolution", 65},
-                                   {"hillHeight", 2}, {"hillSize", 25}, {"seed", 3}}}}};
-    json man = {{"name", "Man"}, {"position", {0, 6, 0}},
+                  {"components",
+                   {{{"type", "TerrainCollider"},
+                     {"size", {200, 200}},
+                     {"resolution", 65},
+                     {"hillHeight", 2},
+                     {"hillSize", 25},
+                     {"seed", 3}}}}};
+    json man = {{"name", "Man"},
+                {"position", {0, 6, 0}},
                 {"components", {{{"type", "CharacterController"}}, {{"type", "DoorProbe"}}}},
-                {"children", {{{"name", "Body"},
-                               {"components", {{{"type", "SkinnedMeshRenderer"}, {"mesh", "capsule"}},
-                                               {{"type", "Animator"}, {"parameters", {"Walk"}}}}}}}}};
-    json door = {{"name", "Door"}, {"tag", "Car"}, {"position", {0, 0, 8}},
-                 {"components", {{{"type", "BoxCollider"}, {"size", {3, 40, 2}}, {"isTrigger", true}},
-                                 {{"type", "DoorProbe"}}}}};
+                {"children",
+                 {{{"name", "Body"},
+                   {"components",
+                    {{{"type", "SkinnedMeshRenderer"}, {"mesh", "capsule"}},
+                     {{"type", "Animator"}, {"parameters", {"Walk"}}}}}}}}};
+    json door = {{"name", "Door"},
+                 {"tag", "Car"},
+                 {"position", {0, 0, 8}},
+                 {"components",
+                  {{{"type", "BoxCollider"}, {"size", {3, 40, 2}}, {"isTrigger", true}},
+                   {{"type", "DoorProbe"}}}}};
     test::loadObjects(engine, {hills, man, door});
   }
   float groundUnderMan() {
@@ -62,7 +74,8 @@ TEST_F(CharacterTest, FallsOntoTheTerrainAndStaysOnItWhileWalking) {
   man().holdMove(1, 0.3f);  // a wide circle over the hills
   for (int i = 0; i < 10; ++i) {
     engine.runSeconds(1);
-    EXPECT_NEAR(object(engine, "Man").position().y, groundUnderMan(), 0.25f) << "after " << i + 1 << " s";
+    EXPECT_NEAR(object(engine, "Man").position().y, groundUnderMan(), 0.25f)
+        << "after " << i + 1 << " s";
   }
   EXPECT_TRUE(engine.errors().empty());
 }

@@ -1,15 +1,16 @@
 // The hinge joint on Bullet: a vehicle towing a jointed trolley, letting go and taking hold
 // again as the joint or a body comes and goes, and impossible designer values.
+#include "engine/physics/hinge_joint.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
-#include "engine/scene/internal/scene_loader.h"
-#include "physics_scene.h"
-#include "engine/physics/hinge_joint.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"
+#include "engine/scene/internal/scene_loader.h"
+#include "physics_scene.h"
 
 namespace mh {
 namespace {
@@ -100,7 +101,8 @@ TEST(HingeJointValidation, ImpossibleValuesAreRejectedWithTheFieldNamed) {
     const char* expected;
   } cases[] = {
       {{{{"type", "HingeJoint"}}}, "expected a RigidBody on the joint's own object"},
-      {{body, {{"type", "HingeJoint"}, {"connectedBody", "Thing"}}}, "connectedBody: expected another object's body"},
+      {{body, {{"type", "HingeJoint"}, {"connectedBody", "Thing"}}},
+       "connectedBody: expected another object's body"},
       {{body, {{"type", "HingeJoint"}, {"axis", {0, 0, 0}}}}, "axis: expected a finite direction"},
       // JSON has no NaN; a number too large for a float is how a non-finite value arrives.
       {{body, {{"type", "HingeJoint"}, {"anchor", {0, 1e39, 0}}}}, "anchor: expected"},

@@ -1,11 +1,12 @@
 // Path followers (animals on their paths) and keyframed motion (cut-scene objects).
+#include "engine/physics/path_follower.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "physics_scene.h"
 #include "engine/physics/keyframe_animation.h"
-#include "engine/physics/path_follower.h"
+#include "physics_scene.h"
 
 namespace mh {
 namespace {
@@ -22,11 +23,17 @@ class PathTest : public ::testing::Test {
   // A cat at the origin with a path of three waypoints: 4 m along +x, then 3 m along +z,
   // then 4 m back along -x: 11 m at 2 m/s.
   void load(bool loop, bool enabled) {
-    test::loadObjects(engine, {point("P0", {4, 0, 0}), point("P1", {4, 0, 3}), point("P2", {0, 0, 3}),
+    test::loadObjects(engine, {point("P0", {4, 0, 0}),
+                               point("P1", {4, 0, 3}),
+                               point("P2", {0, 0, 3}),
                                {{"name", "Cat"},
-                                {"components", {{{"type", "PathFollower"}, {"enabled", enabled},
-                                                 {"waypoints", {"P0", "P1", "P2"}}, {"speed", 2},
-                                                 {"loop", loop}, {"turnSpeed", 0}}}}}});
+                                {"components",
+                                 {{{"type", "PathFollower"},
+                                   {"enabled", enabled},
+                                   {"waypoints", {"P0", "P1", "P2"}},
+                                   {"speed", 2},
+                                   {"loop", loop},
+                                   {"turnSpeed", 0}}}}}});
   }
   GameObject& cat() { return object(engine, "Cat"); }
   PathFollower& follower() { return test::component<PathFollower>(engine, "Cat"); }
@@ -83,11 +90,14 @@ TEST_F(PathTest, AnEmptyWaypointIsLoggedOnceAndTheObjectStops) {
 TEST(KeyframeAnimation, PlaysWhileActiveRestartsOnActivationAndHoldsOrLoops) {
   test::TestEngine engine;
   auto shot = [](const std::string& name, bool loop) {
-    return json{{"name", name}, {"active", false},
-                {"components", {{{"type", "KeyframeAnimation"}, {"times", {0, 1, 3}},
-                                 {"positions", {{0, 0, 0}, {10, 0, 0}, {10, 4, 0}}},
-                                 {"rotations", {{0, 0, 0}, {0, 90, 0}, {0, 90, 0}}},
-                                 {"loop", loop}}}}};
+    return json{{"name", name},
+                {"active", false},
+                {"components",
+                 {{{"type", "KeyframeAnimation"},
+                   {"times", {0, 1, 3}},
+                   {"positions", {{0, 0, 0}, {10, 0, 0}, {10, 4, 0}}},
+                   {"rotations", {{0, 0, 0}, {0, 90, 0}, {0, 90, 0}}},
+                   {"loop", loop}}}}};
   };
   test::loadObjects(engine, {shot("Held", false), shot("Looped", true)});
   GameObject& held = object(engine, "Held");

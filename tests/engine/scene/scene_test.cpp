@@ -2,19 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
-#include "engine/scene/internal/scene_loader.h"
-#include "engine/core/internal/object_access.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/describe.h"
+#include "engine/core/game_object.h"
+#include "engine/core/internal/object_access.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/render_settings.h"
+#include "engine/scene/internal/scene_loader.h"
+#include "engine/scene/scenes.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
-#include "engine/physics/rigid_body.h"
-#include "engine/core/game_object.h"
-#include "engine/core/describe.h"
-#include "engine/render/render_settings.h"
-#include "engine/scene/scenes.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "support/test_engine.h"
@@ -67,10 +66,16 @@ const test::TestType<TestDirector> kTestDirectorType("TestDirector");
 class TestDispatcher final : public Component {
  public:
   static void describe(Describe<TestDispatcher>& d) {
-    d.field("docks", &TestDispatcher::docks).filledSlots({1})
-        .field("trucks", &TestDispatcher::trucks).filled().carries<RigidBody, AudioSource>()
-        .field("board", &TestDispatcher::board).filled().carries<Button>()
-        .field("clerk", &TestDispatcher::clerk).carries<Image>();
+    d.field("docks", &TestDispatcher::docks)
+        .filledSlots({1})
+        .field("trucks", &TestDispatcher::trucks)
+        .filled()
+        .carries<RigidBody, AudioSource>()
+        .field("board", &TestDispatcher::board)
+        .filled()
+        .carries<Button>()
+        .field("clerk", &TestDispatcher::clerk)
+        .carries<Image>();
     d.needsTriggerVolume();
   }
 
@@ -91,7 +96,8 @@ json menuScene(const std::string& title) {
       {"name": "Canvas", "children": [
         {"template": "panel", "name": "Main", "id": "main"},
         {"template": "panel", "name": "Settings"},
-        {"name": "Title", "id": "title", "components": [{"type": "Text", "text": ")" + title + R"("}]},
+        {"name": "Title", "id": "title", "components": [{"type": "Text", "text": ")" +
+                     title + R"("}]},
         {"name": "Play", "components": [{"type": "Button",
           "onClick": [{"target": "#director", "component": "TestDirector", "handler": "Show", "arg": 1}]}]}
       ]},
@@ -133,7 +139,8 @@ TEST(SceneFiles, ABadFileGivesOneClearErrorAndTheSceneKeepsRunning) {
        "A: unknown component type \"Nope\""},
       {"unknown field", R"([{"name": "A", "components": [{"type": "Text", "txt": "x"}]}])",
        "A: Text: unknown field \"txt\""},
-      {"wrong value type", R"([{"name": "A", "components": [{"type": "Text", "fontSize": "big"}]}])",
+      {"wrong value type",
+       R"([{"name": "A", "components": [{"type": "Text", "fontSize": "big"}]}])",
        "A: Text: fontSize: expected a 32-bit integer, found \"big\""},
       {"dangling reference",
        R"([{"name": "A", "components": [{"type": "TestDirector", "panels": ["#x", null]}]}])",
@@ -157,10 +164,13 @@ TEST(SceneFiles, ABadFileGivesOneClearErrorAndTheSceneKeepsRunning) {
        "TestDirector.Show takes an integer argument"},
       {"duplicate id", R"([{"name": "A", "id": "x"}, {"name": "B", "id": "x"}])",
        "B: id \"x\" is used twice"},
-      {"unknown template", R"([{"template": "ghost", "name": "A"}])", "no template named \"ghost\""},
+      {"unknown template", R"([{"template": "ghost", "name": "A"}])",
+       "no template named \"ghost\""},
       {"object without a name", R"([{"tag": "x"}])", "every object needs a \"name\""},
-      {"bad position", R"([{"name": "A", "position": [1, 2]}])", "A: position: expected a list of 3 numbers"},
-      {"unknown material", R"([{"name": "A", "components": [{"type": "MeshRenderer", "material": "Mud"}]}])",
+      {"bad position", R"([{"name": "A", "position": [1, 2]}])",
+       "A: position: expected a list of 3 numbers"},
+      {"unknown material",
+       R"([{"name": "A", "components": [{"type": "MeshRenderer", "material": "Mud"}]}])",
        "no material named \"Mud\""},
       {"bad mesh", R"([{"name": "A", "components": [{"type": "MeshRenderer", "mesh": "teapot"}]}])",
        "mesh: expected box"},
@@ -371,7 +381,8 @@ TEST(Copies, ACopyIsIndependentAndPointsAtItsOwnParts) {
   engine.loadNow("Menu");
   GameObject& original = TestDirector::instance->gameObject();
   original.setPosition({1, 2, 3});
-  GameObject& child = engine::ObjectAccess::adoptChild(original, std::make_unique<GameObject>("Inner"));
+  GameObject& child =
+      engine::ObjectAccess::adoptChild(original, std::make_unique<GameObject>("Inner"));
   TestDirector::instance->panels[1] = &child;
 
   GameObject& copy = GameObject::instantiate(original);

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/sdk/internal/sdk_options.h"
-#include "engine/sdk/ad_service.h"
 #include "engine/core/time.h"
+#include "engine/sdk/ad_service.h"
+#include "engine/sdk/internal/sdk_options.h"
 #include "support/test_engine.h"
 
 namespace mh {

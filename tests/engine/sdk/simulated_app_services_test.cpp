@@ -2,13 +2,12 @@
 // crash reports, and crash reports written by child processes that die.
 #include "engine/sdk/internal/simulated_app_services.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <fcntl.h>
-#include <sys/ioctl.h>
 
 #include <chrono>
 #include <fstream>
@@ -19,10 +18,10 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/log.h"
+#include "engine/sdk/app_services.h"
 #include "engine/sdk/internal/crash_reporter.h"
 #include "engine/sdk/internal/sdk_options.h"
-#include "engine/sdk/app_services.h"
-#include "engine/core/log.h"
 #include "support/test_engine.h"
 
 namespace mh {

@@ -3,7 +3,6 @@
 #include "engine/sdk/internal/simulated_consent.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <fstream>
@@ -12,8 +11,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/sdk/internal/sdk_options.h"
 #include "engine/sdk/consent_service.h"
+#include "engine/sdk/internal/sdk_options.h"
 #include "support/test_engine.h"
 
 namespace mh {
@@ -167,9 +166,9 @@ TEST_F(Consent, ADecisionThatCannotBeStoredHoldsForTheRun) {
 // What may be found at the decision's place in the data folder, or at a temporary name beside
 // it: each is answered with one error and never written through.
 struct PlantedCase {
-  const char* name;                                      // test name
+  const char* name;                                         // test name
   std::function<void(const std::filesystem::path&)> plant;  // puts it in the data folder
-  const char* error;                                     // the error on reading; "" for none
+  const char* error;                                        // the error on reading; "" for none
 };
 
 class PlantedInTheDataFolder : public Consent, public ::testing::WithParamInterface<PlantedCase> {};

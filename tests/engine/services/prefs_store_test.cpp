@@ -152,7 +152,7 @@ class FullDisk {
   FullDisk& operator=(const FullDisk&) = delete;
 
  private:
-  rlimit saved_{};                    // the limit to restore
+  rlimit saved_{};                   // the limit to restore
   void (*previous_)(int) = SIG_DFL;  // the SIGXFSZ handler to restore
 };
 
@@ -198,8 +198,8 @@ class PrefsStoreTest : public ::testing::Test {
     return found;
   }
 
-  fs::path dir_;   // the test's own temporary folder
-  fs::path file_;  // the store's file in it
+  fs::path dir_;                     // the test's own temporary folder
+  fs::path file_;                    // the store's file in it
   unsigned long long logStart_ = 0;  // number of the last log line before the test
 };
 
@@ -243,9 +243,8 @@ TEST_F(PrefsStoreTest, KeysAreCaseSensitive) {
 
 TEST_F(PrefsStoreTest, ReopenFindsEveryIntIncludingTheExtremes) {
   const std::vector<std::pair<std::string, int>> values = {
-      {"TotalCash", 125000}, {"Once1", 1},         {"MyControl", 0},
-      {"debt", -1},          {"low", -987654321},  {"min", INT_MIN},
-      {"max", INT_MAX},
+      {"TotalCash", 125000}, {"Once1", 1},     {"MyControl", 0}, {"debt", -1},
+      {"low", -987654321},   {"min", INT_MIN}, {"max", INT_MAX},
   };
   {
     PrefsStore store(file_);
@@ -259,9 +258,19 @@ TEST_F(PrefsStoreTest, ReopenFindsEveryIntIncludingTheExtremes) {
 
 TEST_F(PrefsStoreTest, ReopenFindsEveryFloatBitForBit) {
   const std::vector<float> values = {
-      1.0f,     0.1f,     1.0f / 3.0f, -0.0f,   std::numeric_limits<float>::denorm_min(),
-      FLT_MIN,  -FLT_MIN, FLT_MAX,     -FLT_MAX, std::numeric_limits<float>::infinity(),
-      -std::numeric_limits<float>::infinity(),  16777217.0f, 0.7f,
+      1.0f,
+      0.1f,
+      1.0f / 3.0f,
+      -0.0f,
+      std::numeric_limits<float>::denorm_min(),
+      FLT_MIN,
+      -FLT_MIN,
+      FLT_MAX,
+      -FLT_MAX,
+      std::numeric_limits<float>::infinity(),
+      -std::numeric_limits<float>::infinity(),
+      16777217.0f,
+      0.7f,
   };
   {
     PrefsStore store(file_);
@@ -280,8 +289,12 @@ TEST_F(PrefsStoreTest, ReopenFindsEveryFloatBitForBit) {
 }
 
 TEST_F(PrefsStoreTest, UnusualKeysRoundTrip) {
-  const std::vector<std::string> keys = {"", "clé du cœur", std::string("a\0b", 3), "a",
-                                         std::string(PrefsStore::kMaxKeyBytes, 'k'), "Vehicle12"};
+  const std::vector<std::string> keys = {"",
+                                         "clé du cœur",
+                                         std::string("a\0b", 3),
+                                         "a",
+                                         std::string(PrefsStore::kMaxKeyBytes, 'k'),
+                                         "Vehicle12"};
   {
     PrefsStore store(file_);
     for (std::size_t i = 0; i < keys.size(); ++i) store.setInt(keys[i], static_cast<int>(i) + 1);
@@ -308,8 +321,7 @@ TEST_F(PrefsStoreTest, KeyTakesTheTypeOfItsLastWriteAcrossReopen) {
   EXPECT_EQ(reopened.getInt("Volume"), 0);
   EXPECT_EQ(reopened.getInt("TotalCash"), 3);
   EXPECT_EQ(querySql(file_, "SELECT typeof(value) FROM prefs WHERE key = 'Volume'"), "real");
-  EXPECT_EQ(querySql(file_, "SELECT typeof(value) FROM prefs WHERE key = 'TotalCash'"),
-            "integer");
+  EXPECT_EQ(querySql(file_, "SELECT typeof(value) FROM prefs WHERE key = 'TotalCash'"), "integer");
 }
 
 TEST_F(PrefsStoreTest, IntKeyReadAsFloatIsTheNearestFloat) {
@@ -439,8 +451,7 @@ const DamageCase kDamageCases[] = {
        writeBytes(file, bytes);
      },
      "not a database"},
-    {"TextFile",
-     [](const fs::path& file) { writeBytes(file, "Volume=1\nTotalCash=1500\n"); },
+    {"TextFile", [](const fs::path& file) { writeBytes(file, "Volume=1\nTotalCash=1500\n"); },
      "not a database"},
     {"TruncatedHeader",
      [](const fs::path& file) {
@@ -465,14 +476,16 @@ const DamageCase kDamageCases[] = {
      "integrity check: *** in database main *** Page 2"},
     {"OtherAppsDatabase",
      [](const fs::path& file) {
-       runSql(file, "CREATE TABLE scores (player TEXT, points INTEGER);"
-                    "INSERT INTO scores VALUES ('ann', 10)");
+       runSql(file,
+              "CREATE TABLE scores (player TEXT, points INTEGER);"
+              "INSERT INTO scores VALUES ('ann', 10)");
      },
      "no table 'prefs'"},
     {"TableOfOtherColumns",
      [](const fs::path& file) {
-       runSql(file, "CREATE TABLE prefs (name TEXT, amount REAL);"
-                    "INSERT INTO prefs VALUES ('Volume', 1.0)");
+       runSql(file,
+              "CREATE TABLE prefs (name TEXT, amount REAL);"
+              "INSERT INTO prefs VALUES ('Volume', 1.0)");
      },
      "table 'prefs' has columns (name TEXT, amount REAL)"},
     {"ColumnNamesOfAThousandBytes",
@@ -487,22 +500,23 @@ const DamageCase kDamageCases[] = {
      "table 'prefs' has columns (key TEXT PRIMARY KEY, value INTEGER)"},
     {"TextValue",
      [](const fs::path& file) {
-       runSql(file, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
-                    "INSERT INTO prefs VALUES ('Volume', 'loud')");
+       runSql(file,
+              "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+              "INSERT INTO prefs VALUES ('Volume', 'loud')");
      },
      "'Volume' holds a value that is neither int nor float"},
     {"IntBeyond32Bits",
      [](const fs::path& file) {
-       runSql(file, "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
-                    "INSERT INTO prefs VALUES ('TotalCash', 10000000000)");
+       runSql(file,
+              "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value NOT NULL);"
+              "INSERT INTO prefs VALUES ('TotalCash', 10000000000)");
      },
      "'TotalCash' holds 10000000000, beyond 32 bits"},
 };
 
 void PrintTo(const DamageCase& damage, std::ostream* out) { *out << damage.name; }
 
-class DamagedFileTest : public PrefsStoreTest,
-                        public ::testing::WithParamInterface<DamageCase> {};
+class DamagedFileTest : public PrefsStoreTest, public ::testing::WithParamInterface<DamageCase> {};
 
 TEST_P(DamagedFileTest, IsMovedAsideWithOneErrorAndTheStoreStartsOnDefaults) {
   GetParam().damage(file_);
@@ -609,14 +623,16 @@ TEST_F(PrefsStoreTest, EmptyFileIsAFreshDatabaseNotDamage) {
 // --- writes the store refuses ------------------------------------------------------------------
 
 struct RefusedCase {
-  const char* name;                                                  // test name
-  std::function<PrefsStore::WriteResult(PrefsStore&)> write;         // the write refused
-  const char* reason;                                                // part of the reason
+  const char* name;                                           // test name
+  std::function<PrefsStore::WriteResult(PrefsStore&)> write;  // the write refused
+  const char* reason;                                         // part of the reason
 };
 
 const RefusedCase kRefusedCases[] = {
     {"KeyOneByteTooLong",
-     [](PrefsStore& store) { return store.setInt(std::string(PrefsStore::kMaxKeyBytes + 1, 'k'), 1); },
+     [](PrefsStore& store) {
+       return store.setInt(std::string(PrefsStore::kMaxKeyBytes + 1, 'k'), 1);
+     },
      "is longer than the 256 bytes a key may have"},
     {"KeyOfFiftyMegabytes",
      [](PrefsStore& store) { return store.setFloat(std::string(50'000'000, 'k'), 1.0f); },
@@ -679,11 +695,11 @@ void giveToOrdinaryUser(const fs::path& dir) {
 }
 
 struct UnwritableCase {
-  const char* name;       // test name
-  const char* file;       // the store's file, under the test's folder
-  bool withSettings;      // a store with 22 settings is there first
+  const char* name;                                  // test name
+  const char* file;                                  // the store's file, under the test's folder
+  bool withSettings;                                 // a store with 22 settings is there first
   std::function<void(const fs::path& dir)> block;    // makes it unwritable
-  const char* cause;      // what the error and every pending write say
+  const char* cause;                                 // what the error and every pending write say
   std::function<void(const fs::path& dir)> unblock;  // makes it writable again, as its owner
 };
 
@@ -755,8 +771,8 @@ TEST_P(UnwritableStoreTest, IsSaidOnceAndItsWritesArePendingUntilTheyCanLand) {
     EXPECT_EQ(errors().size(), 1u);
     const std::vector<std::string> said = lines(log::Level::info);
     ASSERT_FALSE(said.empty());
-    EXPECT_TRUE(contains(said.back(), "saved 2 settings to " + quoted(file) +
-                                          ", which can be written again"))
+    EXPECT_TRUE(contains(said.back(),
+                         "saved 2 settings to " + quoted(file) + ", which can be written again"))
         << said.back();
   });
   if (exitedWith(status, kCannotDropPrivileges)) GTEST_SKIP() << "cannot drop root's rights";
@@ -792,8 +808,8 @@ TEST_F(PrefsStoreTest, WritesWhileAnotherProcessHoldsTheLockArePendingAndLandWit
     EXPECT_EQ(querySql(file_, "SELECT count(*) FROM prefs"), "1") << "only 'before' is on disk";
     const std::vector<std::string> logged = errors();
     ASSERT_EQ(logged.size(), 1u);
-    EXPECT_TRUE(contains(logged[0], "could not save 'during' to " + quoted(file_) +
-                                        ": database is locked"))
+    EXPECT_TRUE(
+        contains(logged[0], "could not save 'during' to " + quoted(file_) + ": database is locked"))
         << logged[0];
 
     lock.release();
@@ -825,9 +841,9 @@ TEST_F(PrefsStoreTest, AWriteWaitsOutALockThatIsLetGoWithinTheBusyTimeout) {
 // in a rollback journal, as another program may have left it, cannot even be read meanwhile.
 TEST_F(PrefsStoreTest, ALockHeldAtStartIsSaidOnceAndWritesLandOnceItGoes) {
   struct Start {
-    const char* name;          // what is there before the lock
-    bool gameFile;             // the game's store with 22 settings; else nothing at all
-    const char* firstError;    // what the one error says
+    const char* name;        // what is there before the lock
+    bool gameFile;           // the game's store with 22 settings; else nothing at all
+    const char* firstError;  // what the one error says
   };
   const Start kStarts[] = {
       {"the game's file", true, "could not save 'TotalCash' to"},
@@ -836,7 +852,8 @@ TEST_F(PrefsStoreTest, ALockHeldAtStartIsSaidOnceAndWritesLandOnceItGoes) {
   for (const Start& start : kStarts) {
     SCOPED_TRACE(start.name);
     std::error_code ec;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(withSuffix(file_, suffix), ec);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+      fs::remove(withSuffix(file_, suffix), ec);
     if (start.gameFile) writeSoundStore(file_);
     logStart_ = log::recent().back().number;
     {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "game/ads/ads_manager.h"
-#include "game/ads/ads_world.h"
 #include "engine/core/game_object.h"
 #include "engine/services/prefs.h"
 #include "engine/ui/text.h"
+#include "game/ads/ads_manager.h"
+#include "game/ads/ads_world.h"
 #include "game/shell/vehicle_selection_n.h"
 
 namespace mh {
@@ -55,9 +55,7 @@ json garageScene() {
   return json{{"objects", objects}};
 }
 
-json plainScene() {
-  return json::parse(R"({"objects": [{"name": "Elsewhere"}]})");
-}
+json plainScene() { return json::parse(R"({"objects": [{"name": "Elsewhere"}]})"); }
 
 class FullScreen : public ::testing::Test {
  protected:

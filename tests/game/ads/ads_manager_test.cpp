@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/ads/ads_world.h"
 #include "engine/core/game_object.h"
+#include "game/ads/ads_world.h"
 
 namespace mh {
 namespace {
@@ -35,9 +35,7 @@ json splashScene() {
   ]})");
 }
 
-json emptyScene() {
-  return json::parse(R"({"objects": [{"name": "Nothing"}]})");
-}
+json emptyScene() { return json::parse(R"({"objects": [{"name": "Nothing"}]})"); }
 
 AdsFill fillWithout(Format format) {
   AdsFill fill = AdsFill::all();

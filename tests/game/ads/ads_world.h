@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "game/ads/ads_manager.h"
 #include "engine/core/internal/engine.h"
 #include "engine/sdk/internal/simulated_ad_network.h"
 #include "engine/sdk/internal/simulated_app_services.h"
 #include "engine/sdk/internal/simulated_consent.h"
+#include "game/ads/ads_manager.h"
 #include "support/test_engine.h"
 
 namespace mh::test {

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/game_object.h"
 #include "game/ads/ads_world.h"
 #include "game/ads/banner1.h"
 #include "game/ads/banner2.h"
-#include "engine/core/game_object.h"
 
 namespace mh {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/game_object.h"
 #include "game/ads/ads_world.h"
 #include "game/ads/banner.h"
-#include "engine/core/game_object.h"
 
 namespace mh {
 namespace {

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <thread>
 
-#include "game/ads/ads_world.h"
 #include "engine/core/game_object.h"
+#include "game/ads/ads_world.h"
 
 namespace mh {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/ads/ads_world.h"
 #include "engine/core/game_object.h"
 #include "engine/scene/scenes.h"
+#include "game/ads/ads_world.h"
 
 namespace mh {
 namespace {

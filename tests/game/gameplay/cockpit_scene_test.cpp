@@ -5,12 +5,12 @@
 #include <functional>
 #include <string>
 
+#include "engine/audio/audio_source.h"
+#include "engine/physics/vehicle_controller.h"
+#include "engine/services/prefs.h"
 #include "game/gameplay/gameplay.h"
 #include "game/gameplay/gameplay_world.h"
 #include "game/gameplay/scene_slots.h"
-#include "engine/audio/audio_source.h"
-#include "engine/services/prefs.h"
-#include "engine/physics/vehicle_controller.h"
 
 namespace mh {
 namespace {

@@ -3,16 +3,16 @@
 // ways out of the scene.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/vehicle_controller.h"
+#include "engine/scene/scenes.h"
+#include "engine/services/prefs.h"
 #include "game/gameplay/gameplay.h"
 #include "game/gameplay/gameplay_world.h"
 #include "game/gameplay/timeeefail.h"
 #include "game/gameplay/timer.h"
-#include "engine/audio/audio_listener.h"
-#include "engine/audio/audio_source.h"
-#include "engine/services/prefs.h"
-#include "engine/physics/rigid_body.h"
-#include "engine/scene/scenes.h"
-#include "engine/physics/vehicle_controller.h"
 #include "game/shell/level_selection.h"
 #include "game/shell/saved_settings.h"
 #include "game/shell/vehicle_selection_n.h"
@@ -23,9 +23,7 @@ namespace {
 using test::GameplayWorld;
 using Strings = std::vector<std::string>;
 
-bool on(const Handle<GameObject>& o) {
-  return o->activeSelf();
-}
+bool on(const Handle<GameObject>& o) { return o->activeSelf(); }
 
 float dragOf(const Handle<GameObject>& vehicle) {
   return vehicle->requireComponent<RigidBody>().drag();

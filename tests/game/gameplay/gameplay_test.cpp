@@ -5,15 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include "game/gameplay/gameplay_world.h"
-#include "game/gameplay/man.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
+#include "engine/physics/vehicle_controller.h"
 #include "engine/render/chase_camera.h"
-#include "engine/services/prefs.h"
 #include "engine/render/render_settings.h"
 #include "engine/scene/scenes.h"
-#include "engine/physics/vehicle_controller.h"
+#include "engine/services/prefs.h"
+#include "game/gameplay/gameplay_world.h"
+#include "game/gameplay/man.h"
 #include "game/shell/saved_settings.h"
 
 namespace mh {
@@ -21,9 +21,7 @@ namespace {
 
 using test::GameplayWorld;
 
-bool on(GameObject& o) {
-  return o.activeSelf();
-}
+bool on(GameObject& o) { return o.activeSelf(); }
 
 // --- start set-up --------------------------------------------------------------------------------
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "game/ads/ads_world.h"
-#include "game/gameplay/gameplay.h"
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "game/ads/ads_world.h"
+#include "game/gameplay/gameplay.h"
 
 namespace mh::test {
 

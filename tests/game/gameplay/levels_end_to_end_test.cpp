@@ -8,16 +8,16 @@
 #include <vector>
 
 #include "app/autopilot.h"
+#include "engine/physics/path_follower.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/vehicle_controller.h"
+#include "engine/services/prefs.h"
+#include "engine/ui/text.h"
 #include "game/gameplay/gameplay.h"
 #include "game/gameplay/gameplay_world.h"
 #include "game/gameplay/jeep_trigger.h"
 #include "game/gameplay/player.h"
 #include "game/gameplay/scene_slots.h"
-#include "engine/physics/path_follower.h"
-#include "engine/services/prefs.h"
-#include "engine/physics/rigid_body.h"
-#include "engine/ui/text.h"
-#include "engine/physics/vehicle_controller.h"
 
 namespace mh {
 namespace {
@@ -82,7 +82,8 @@ TEST_P(LevelsEndToEnd, AutopilotDeliversTheCargoAndTheLevelCompletes) {
   const auto& crossing = g.animations[slots.crossing];
   ASSERT_TRUE(reach(crossing, true, "the roadside cut-scene"));
   EXPECT_GT((g.TROLLY->position() - hitchedAt).length(), 50.0f) << "the trolley came along";
-  EXPECT_LT((g.TROLLY->position() - vehicle.position()).length(), towGap + 0.5f) << "still on the hitch";
+  EXPECT_LT((g.TROLLY->position() - vehicle.position()).length(), towGap + 0.5f)
+      << "still on the hitch";
   ASSERT_TRUE(reach(crossing, false, "the end of the roadside cut-scene"));
 
   ASSERT_TRUE(reach(g.panels[Gameplay::kCompletionPanel], true, "the destination"));

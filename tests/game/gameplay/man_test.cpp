@@ -11,22 +11,22 @@
 #include <string>
 
 #include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
+#include "engine/physics/character_controller.h"
 #include "engine/physics/physics_scene.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/terrain_collider.h"
+#include "engine/physics/vehicle_controller.h"
+#include "engine/render/skinned_mesh_renderer.h"
+#include "engine/scene/scenes.h"
+#include "engine/services/prefs.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "game/gameplay/gameplay.h"
 #include "game/gameplay/gameplay_world.h"
-#include "engine/audio/audio_source.h"
-#include "engine/ui/button.h"
-#include "engine/physics/character_controller.h"
-#include "engine/ui/image.h"
-#include "engine/services/prefs.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/render/skinned_mesh_renderer.h"
-#include "engine/physics/rigid_body.h"
-#include "engine/scene/scenes.h"
-#include "engine/ui/slider.h"
-#include "engine/physics/terrain_collider.h"
-#include "engine/ui/text.h"
-#include "engine/physics/vehicle_controller.h"
 #include "game/shell/level_selection.h"
 #include "game/shell/vehicle_selection_n.h"
 
@@ -171,9 +171,7 @@ Man& man() {
   return *Man::instance;
 }
 
-bool shown(const Handle<GameObject>& object) {
-  return object->activeSelf();
-}
+bool shown(const Handle<GameObject>& object) { return object->activeSelf(); }
 
 /// Which view shows, as the character's objects and the level controller's cameras and
 /// canvases say; "mixed" names the first object that disagrees.
@@ -196,9 +194,7 @@ std::string view() {
   return onFoot ? "on foot" : "driving";
 }
 
-RigidBody& body(GameObject& vehicle) {
-  return vehicle.requireComponent<RigidBody>();
-}
+RigidBody& body(GameObject& vehicle) { return vehicle.requireComponent<RigidBody>(); }
 
 void expectNear(const Vec3& a, const Vec3& b, float tolerance, const char* what) {
   EXPECT_NEAR(a.x, b.x, tolerance) << what;

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/describe.h"
 #include "engine/physics/physics_scene.h"
 #include "game/gameplay/scene_slots.h"
-#include "engine/core/describe.h"
 
 namespace mh::test {
 
@@ -232,14 +232,22 @@ json missionScene() {
       {"panels", 6, false},
       {"animations", scene_slots::kAnimationSlots, false},
       {"pkpoint", scene_slots::kPickupSlots, true},
-      {"saman", 5, false},       {"Arrows", 5, true},
-      {"Arrows1", 5, false},     {"setbelt", 2, false},
-      {"INDICATUR", 4, false},   {"headlight", 8, false},
-      {"GEAR", 4, false},        {"XBUTTON", 3, false},
-      {"MUSIC", 3, true},        {"shashky", 1, false},
-      {"wiperbutton", 3, false}, {"DirectionalLight", 3, true},
-      {"CarPart", 3, true},      {"Manpart", 3, true},
-      {"CarPart1", 3, true},     {"CarPart2", 3, true},
+      {"saman", 5, false},
+      {"Arrows", 5, true},
+      {"Arrows1", 5, false},
+      {"setbelt", 2, false},
+      {"INDICATUR", 4, false},
+      {"headlight", 8, false},
+      {"GEAR", 4, false},
+      {"XBUTTON", 3, false},
+      {"MUSIC", 3, true},
+      {"shashky", 1, false},
+      {"wiperbutton", 3, false},
+      {"DirectionalLight", 3, true},
+      {"CarPart", 3, true},
+      {"Manpart", 3, true},
+      {"CarPart1", 3, true},
+      {"CarPart2", 3, true},
   };
   json gameplay = {{"type", "Gameplay"}};
   json objects = json::array();
@@ -335,25 +343,17 @@ void MissionWorld::start(int level, int vehicle) {
   if (level == 0) gameplay().SKIP();
 }
 
-GameObject& MissionWorld::vehicle() {
-  return *gameplay().players[vehicle_];
-}
+GameObject& MissionWorld::vehicle() { return *gameplay().players[vehicle_]; }
 
-Player& MissionWorld::player() {
-  return vehicle().requireComponent<Player>();
-}
+Player& MissionWorld::player() { return vehicle().requireComponent<Player>(); }
 
-RigidBody& MissionWorld::body() {
-  return vehicle().requireComponent<RigidBody>();
-}
+RigidBody& MissionWorld::body() { return vehicle().requireComponent<RigidBody>(); }
 
 VehicleController& MissionWorld::controller() {
   return vehicle().requireComponent<VehicleController>();
 }
 
-GameObject& MissionWorld::volume(const std::string& name) {
-  return object("Volumes/" + name);
-}
+GameObject& MissionWorld::volume(const std::string& name) { return object("Volumes/" + name); }
 
 void MissionWorld::touch(const std::string& name) {
   auto& probe = volume(name).requireComponent<MissionContactProbe>();

@@ -14,12 +14,12 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "game/gameplay/gameplay.h"
-#include "game/gameplay/gameplay_world.h"
-#include "game/gameplay/player.h"
 #include "engine/core/component.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/vehicle_controller.h"
+#include "game/gameplay/gameplay.h"
+#include "game/gameplay/gameplay_world.h"
+#include "game/gameplay/player.h"
 
 namespace mh::test {
 

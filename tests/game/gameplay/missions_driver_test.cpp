@@ -175,9 +175,7 @@ struct MudCase {
   int level;
   bool muddy;  // whether mud acts on this level
 };
-void PrintTo(const MudCase& c, std::ostream* os) {
-  *os << "level " << c.level;
-}
+void PrintTo(const MudCase& c, std::ostream* os) { *os << "level " << c.level; }
 
 class MudByLevel : public testing::TestWithParam<MudCase> {};
 
@@ -376,9 +374,7 @@ struct AttachRun {
   bool cargoBefore;  // whether `saman[L]` shows before the wait
   bool hidesDoor;    // whether the get-out button is hidden during the wait
 };
-void PrintTo(const AttachRun& c, std::ostream* os) {
-  *os << "level " << c.level;
-}
+void PrintTo(const AttachRun& c, std::ostream* os) { *os << "level " << c.level; }
 
 class AttachPointByLevel : public testing::TestWithParam<AttachRun> {};
 
@@ -436,9 +432,7 @@ struct DeliveryRun {
   int bay;              // `endposition` / `TROLLYPOSITION` slot: 0 the north depot, 1 the south
   bool staysAfterward;  // whether the celebration stays on behind the completion panel
 };
-void PrintTo(const DeliveryRun& c, std::ostream* os) {
-  *os << "level " << c.level;
-}
+void PrintTo(const DeliveryRun& c, std::ostream* os) { *os << "level " << c.level; }
 
 class DestinationByLevel : public testing::TestWithParam<DeliveryRun> {};
 
@@ -502,9 +496,7 @@ struct CrossingRun {
   int level;
   double seconds;
 };
-void PrintTo(const CrossingRun& c, std::ostream* os) {
-  *os << "level " << c.level;
-}
+void PrintTo(const CrossingRun& c, std::ostream* os) { *os << "level " << c.level; }
 
 class CrossingByLevel : public testing::TestWithParam<CrossingRun> {};
 
@@ -538,9 +530,8 @@ TEST_P(CrossingByLevel, TheVehicleStandsWithTheViewHiddenForTheLevelsWaitThenGoe
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CrossingByLevel,
-                         testing::Values(CrossingRun{0, 18}, CrossingRun{1, 10},
-                                         CrossingRun{2, 28}, CrossingRun{3, 20},
-                                         CrossingRun{4, 15}),
+                         testing::Values(CrossingRun{0, 18}, CrossingRun{1, 10}, CrossingRun{2, 28},
+                                         CrossingRun{3, 20}, CrossingRun{4, 15}),
                          [](const testing::TestParamInfo<CrossingRun>& p) {
                            return "Level" + std::to_string(p.param.level);
                          });

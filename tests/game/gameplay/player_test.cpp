@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "game/gameplay/man.h"
-#include "game/gameplay/mission_world.h"
-#include "game/gameplay/scene_slots.h"
-#include "game/gameplay/timer.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
 #include "engine/services/prefs.h"
 #include "engine/ui/text.h"
+#include "game/gameplay/man.h"
+#include "game/gameplay/mission_world.h"
+#include "game/gameplay/scene_slots.h"
+#include "game/gameplay/timer.h"
 
 namespace mh {
 namespace {
@@ -27,16 +27,10 @@ using scene_slots::kBatCave;
 using scene_slots::kLevels;
 using test::MissionWorld;
 
-bool on(const Handle<GameObject>& o) {
-  return o->activeSelf();
-}
-bool on(const GameObject& o) {
-  return o.activeSelf();
-}
+bool on(const Handle<GameObject>& o) { return o->activeSelf(); }
+bool on(const GameObject& o) { return o.activeSelf(); }
 
-std::string coinLabel(MissionWorld& w) {
-  return w.player().cointext->text;
-}
+std::string coinLabel(MissionWorld& w) { return w.player().cointext->text; }
 
 // --- the rule chain --------------------------------------------------------------------------
 
@@ -323,9 +317,8 @@ struct AttachCase {
 };
 
 const AttachCase kAttachCases[] = {
-    {0, 25, 6.5, true, false, true},  {1, 60, 8, true, true, true},
-    {2, 25, 8, true, true, false},    {3, 25, 5, true, true, false},
-    {4, 25, 10, false, true, false},
+    {0, 25, 6.5, true, false, true}, {1, 60, 8, true, true, true},    {2, 25, 8, true, true, false},
+    {3, 25, 5, true, true, false},   {4, 25, 10, false, true, false},
 };
 
 bool trolleyKinematic(MissionWorld& w) {
@@ -419,8 +412,8 @@ TEST(AttachPoint, TwoContactsRunTheScriptTwiceAndEachReleasesAtItsOwnEnd) {
 
 struct DestinationCase {
   int level;
-  int marker;            // `endposition` / `TROLLYPOSITION` slot: 0 the north depot, 1 the south
-  bool replaysLoading;   // whether the attach point's cut-scene shows again with the celebration
+  int marker;           // `endposition` / `TROLLYPOSITION` slot: 0 the north depot, 1 the south
+  bool replaysLoading;  // whether the attach point's cut-scene shows again with the celebration
 };
 
 const DestinationCase kDestinationCases[] = {

@@ -2,15 +2,15 @@
 // animal that starts walking, and the traffic hold with its release.
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_source.h"
+#include "engine/physics/path_follower.h"
 #include "engine/physics/physics_scene.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/animator.h"
 #include "game/gameplay/cat.h"
 #include "game/gameplay/cons.h"
 #include "game/gameplay/jeep_trigger.h"
 #include "game/gameplay/traffic.h"
-#include "engine/render/animator.h"
-#include "engine/audio/audio_source.h"
-#include "engine/physics/path_follower.h"
-#include "engine/physics/rigid_body.h"
 
 namespace mh {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
 #include "game/gameplay/animationtexture.h"
 #include "game/gameplay/sky_box.h"
-#include "engine/render/render_settings.h"
-#include "engine/render/mesh_renderer.h"
 #include "support/test_engine.h"
 
 namespace mh {
@@ -42,9 +42,7 @@ GameObject& root(test::TestEngine& e, const std::string& name) {
   throw std::runtime_error("no " + name);
 }
 
-float skyAngle() {
-  return render::skyMaterial()->getFloat("_Rotation");
-}
+float skyAngle() { return render::skyMaterial()->getFloat("_Rotation"); }
 
 // --- the sky ---------------------------------------------------------------------------------
 

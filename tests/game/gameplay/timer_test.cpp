@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "game/gameplay/timeeefail.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
+#include "game/gameplay/timeeefail.h"
 #include "support/test_engine.h"
 
 namespace mh {

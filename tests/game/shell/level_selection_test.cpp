@@ -6,10 +6,10 @@
 
 #include <set>
 
-#include "engine/ui/button.h"
-#include "engine/services/prefs.h"
-#include "engine/scene/scenes.h"
 #include "engine/core/time.h"
+#include "engine/scene/scenes.h"
+#include "engine/services/prefs.h"
+#include "engine/ui/button.h"
 #include "shell_game.h"
 
 namespace mh {

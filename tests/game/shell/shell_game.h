@@ -12,12 +12,12 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/game_object.h"
 #include "engine/core/internal/engine.h"
 #include "engine/sdk/internal/simulated_ad_network.h"
 #include "engine/sdk/internal/simulated_app_services.h"
 #include "engine/sdk/internal/simulated_consent.h"
 #include "engine/ui/button.h"
-#include "engine/core/game_object.h"
 #include "support/test_engine.h"
 
 namespace mh::test {

@@ -2,8 +2,8 @@
 // that outlives it.
 #include <gtest/gtest.h>
 
-#include "game/ads/ads_manager.h"
 #include "engine/scene/scenes.h"
+#include "game/ads/ads_manager.h"
 #include "shell_game.h"
 
 namespace mh {

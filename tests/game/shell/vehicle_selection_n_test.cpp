@@ -5,10 +5,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/time.h"
+#include "engine/scene/scenes.h"
 #include "engine/services/app.h"
 #include "engine/services/prefs.h"
-#include "engine/scene/scenes.h"
-#include "engine/core/time.h"
 #include "shell_game.h"
 
 namespace mh {
@@ -16,13 +16,9 @@ namespace {
 
 using nlohmann::json;
 
-VehicleSelectionN& garage() {
-  return *VehicleSelectionN::instance;
-}
+VehicleSelectionN& garage() { return *VehicleSelectionN::instance; }
 
-bool panelShown(int slot) {
-  return garage().Panel[slot]->activeSelf();
-}
+bool panelShown(int slot) { return garage().Panel[slot]->activeSelf(); }
 
 int shownModel() {
   int shown = -1;

@@ -1,8 +1,8 @@
 #include "engine/core/internal/activation.h"
-#include "engine/core/internal/object_access.h"
 
 #include "engine/core/internal/engine.h"
 #include "engine/core/internal/guard.h"
+#include "engine/core/internal/object_access.h"
 
 namespace mh::engine {
 namespace {

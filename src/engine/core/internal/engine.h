@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/internal/engine_system.h"
-#include "engine/scene/internal/scene_manager.h"
-#include "engine/core/internal/sequence_runner.h"
-#include "engine/core/internal/invoke_scheduler.h"
-#include "engine/core/internal/update_lists.h"
 #include "engine/core/game_object.h"
+#include "engine/core/internal/engine_system.h"
+#include "engine/core/internal/invoke_scheduler.h"
+#include "engine/core/internal/sequence_runner.h"
+#include "engine/core/internal/update_lists.h"
 #include "engine/render/material.h"
+#include "engine/scene/internal/scene_manager.h"
 
 namespace mh::engine {
 

@@ -16,10 +16,9 @@
 // template's, and its components add to or update the template's components of that type.
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/scene/internal/scene_manager.h"
 

@@ -334,22 +334,12 @@ void stop() noexcept {
   }
 }
 
-bool running() noexcept {
-  return gRunning;
-}
+bool running() noexcept { return gRunning; }
 
-void setCollected(bool collected) noexcept {
-  gCollected = collected;
-}
-bool collected() noexcept {
-  return gCollected;
-}
+void setCollected(bool collected) noexcept { gCollected = collected; }
+bool collected() noexcept { return gCollected; }
 
-void setReportUncaughtExceptions(bool fatal) noexcept {
-  gExceptionsFatal = fatal;
-}
-bool reportsUncaughtExceptions() noexcept {
-  return gExceptionsFatal;
-}
+void setReportUncaughtExceptions(bool fatal) noexcept { gExceptionsFatal = fatal; }
+bool reportsUncaughtExceptions() noexcept { return gExceptionsFatal; }
 
 }  // namespace mh::engine::crash_reporter

@@ -63,9 +63,7 @@ std::optional<ads::Format> parseFormat(std::string_view text) {
   return byName(kFormats, ads::formatName, text);
 }
 
-std::optional<AdCall> parseAdCall(std::string_view text) {
-  return byName(kCalls, callName, text);
-}
+std::optional<AdCall> parseAdCall(std::string_view text) { return byName(kCalls, callName, text); }
 
 Parsed<AdsFill> parseAdsFill(std::string_view text) {
   if (text == "all") return {AdsFill::all(), {}};

@@ -24,9 +24,7 @@ ads::AdService* gCurrent = nullptr;
 constexpr double kTimeEpsilon = 1e-7;
 constexpr double kHour = 3600;
 
-double lifetime(Format format) noexcept {
-  return format == Format::appOpen ? 4 * kHour : kHour;
-}
+double lifetime(Format format) noexcept { return format == Format::appOpen ? 4 * kHour : kHour; }
 
 bool isRewarded(Format format) noexcept {
   return format == Format::rewarded || format == Format::rewardedInterstitial;
@@ -361,16 +359,10 @@ SimulatedAdNetwork::~SimulatedAdNetwork() {
   engine_.removeSystem(*this);
 }
 
-void SimulatedAdNetwork::makeCurrent() noexcept {
-  gCurrent = this;
-}
+void SimulatedAdNetwork::makeCurrent() noexcept { gCurrent = this; }
 
-void SimulatedAdNetwork::setFill(AdsFill fill) noexcept {
-  state_->fill = fill;
-}
-AdsFill SimulatedAdNetwork::fill() const noexcept {
-  return state_->fill;
-}
+void SimulatedAdNetwork::setFill(AdsFill fill) noexcept { state_->fill = fill; }
+AdsFill SimulatedAdNetwork::fill() const noexcept { return state_->fill; }
 
 bool SimulatedAdNetwork::setLatency(double seconds) {
   if (!std::isfinite(seconds) || seconds < 0) {
@@ -381,9 +373,7 @@ bool SimulatedAdNetwork::setLatency(double seconds) {
   state_->latency = seconds;
   return true;
 }
-double SimulatedAdNetwork::latency() const noexcept {
-  return state_->latency;
-}
+double SimulatedAdNetwork::latency() const noexcept { return state_->latency; }
 
 void SimulatedAdNetwork::setFailureMessage(std::string message) {
   state_->failureMessage = std::move(message);

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "engine/sdk/internal/crash_reporter.h"
 #include "engine/core/log.h"
 #include "engine/core/main_thread.h"
+#include "engine/sdk/internal/crash_reporter.h"
 
 namespace mh::engine {
 namespace {
@@ -23,9 +23,7 @@ SimulatedAppServices::~SimulatedAppServices() {
   }
 }
 
-void SimulatedAppServices::makeCurrent() noexcept {
-  gCurrent = this;
-}
+void SimulatedAppServices::makeCurrent() noexcept { gCurrent = this; }
 
 void SimulatedAppServices::setDependencyStatus(appservices::DependencyStatus status) noexcept {
   status_ = status;

@@ -134,25 +134,15 @@ SimulatedConsent::~SimulatedConsent() {
   if (gCurrent == this) gCurrent = nullptr;
 }
 
-void SimulatedConsent::makeCurrent() noexcept {
-  gCurrent = this;
-}
+void SimulatedConsent::makeCurrent() noexcept { gCurrent = this; }
 
-void SimulatedConsent::setOutcome(ConsentOutcome outcome) noexcept {
-  state_->outcome = outcome;
-}
-ConsentOutcome SimulatedConsent::outcome() const noexcept {
-  return state_->outcome;
-}
+void SimulatedConsent::setOutcome(ConsentOutcome outcome) noexcept { state_->outcome = outcome; }
+ConsentOutcome SimulatedConsent::outcome() const noexcept { return state_->outcome; }
 void SimulatedConsent::setFormPresenter(FormPresenter presenter) {
   state_->presenter = std::move(presenter);
 }
-ConsentDecision SimulatedConsent::decision() const noexcept {
-  return state_->decision;
-}
-bool SimulatedConsent::formShowing() const noexcept {
-  return state_->formShowing;
-}
+ConsentDecision SimulatedConsent::decision() const noexcept { return state_->decision; }
+bool SimulatedConsent::formShowing() const noexcept { return state_->formShowing; }
 
 std::filesystem::path SimulatedConsent::decisionFile(const std::filesystem::path& dataDir) {
   return dataDir / "consent-decision";
