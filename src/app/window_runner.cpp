@@ -24,6 +24,7 @@ frontend::WindowOptions windowOptions(const Options& options) {
   w.height = options.height;
   w.fullscreen = options.fullscreen;
   w.vsync = options.vsync;
+  w.followFocus = !options.automate;
   return w;
 }
 

@@ -72,7 +72,7 @@ void InputSystem::take(const SDL_Event& e) {
     case SDL_FINGERMOTION:
       return pointerEvent(e, capturing);
     case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && window_.followsFocus()) {
         pointers_.cancelAll();
         players_.releaseAll();
       }

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <system_error>
-#include <utility>
 
 #include "engine/core/log.h"
 #include "frontend/ui_pass.h"
@@ -16,8 +15,8 @@ constexpr auto kNoteFor = std::chrono::seconds(4);  // real time the note stays 
 
 }  // namespace
 
-PhotoKey::PhotoKey(Window& window, std::filesystem::path dataDir)
-    : window_(window), folder_(std::move(dataDir) / "screenshots") {
+PhotoKey::PhotoKey(Window& window, const std::filesystem::path& dataDir)
+    : window_(window), folder_(dataDir / "screenshots") {
   window.addListener([this](const SDL_Event& e) {
     if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F12 && e.key.repeat == 0) due_ = true;
   });

@@ -24,7 +24,7 @@ class PhotoKey final : public engine::EngineSystem, public UiLayer {
  public:
   /// Listens to `window`'s keys; photos go under `dataDir`/screenshots. The window must
   /// outlive it.
-  PhotoKey(Window& window, std::filesystem::path dataDir);
+  PhotoKey(Window& window, const std::filesystem::path& dataDir);
 
   /// The photo is taken at the end of each frame's drawing (the window's loop, which draws
   /// every frame), or only when takeIfDue is called (frames drawn on request).

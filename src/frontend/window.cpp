@@ -69,6 +69,7 @@ std::unique_ptr<Window> Window::open(engine::Engine& engine, const WindowOptions
             ", OpenGL " + reinterpret_cast<const char*>(glGetString(GL_VERSION)));
   auto opened = std::unique_ptr<Window>(new Window(engine, window, context));
   if (options.fullscreen) opened->setFullscreen(true);
+  opened->followFocus_ = options.followFocus;
   return opened;
 }
 
@@ -136,6 +137,7 @@ void Window::handle(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      if (!followFocus_) break;
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusChanges_.push_back(false);
       if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) focusChanges_.push_back(true);
       break;

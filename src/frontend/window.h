@@ -28,6 +28,10 @@ struct WindowOptions {
   bool fullscreen = false;  ///< start fullscreen (the whole display)
   bool vsync = true;        ///< wait for the display's refresh when showing a frame
   bool hidden = false;      ///< never shown (benchmarks draw into it unseen)
+  /// Losing and regaining focus is the app going to the background and coming back, and lets
+  /// go of held keys and pointers. Off under the automation driver, whose `app` op says so
+  /// instead: a script's run must not depend on which window has the focus.
+  bool followFocus = true;
 };
 
 class Window final : public engine::EngineSystem {
@@ -66,6 +70,8 @@ class Window final : public engine::EngineSystem {
   /// Shows each frame at the end of the frame's drawing step (the window's own loop), or
   /// only on present() (the automation driver).
   void setPresentEachFrame(bool on) noexcept { presentEachFrame_ = on; }
+  /// Whether focus changes reach the game (WindowOptions::followFocus).
+  [[nodiscard]] bool followsFocus() const noexcept { return followFocus_; }
 
   [[nodiscard]] SDL_Window* sdlWindow() const noexcept { return window_; }
   [[nodiscard]] SDL_GLContext glContext() const noexcept { return context_; }
@@ -87,6 +93,7 @@ class Window final : public engine::EngineSystem {
   SDL_GLContext context_ = nullptr;
   bool closed_ = false;
   bool presentEachFrame_ = true;
+  bool followFocus_ = true;  // WindowOptions::followFocus
   bool fullscreen_ = false;
   std::pair<int, int> windowed_{1280, 720};  // the size before going fullscreen, px
   std::pair<int, int> windowedAt_{0, 0};     // and the place, px

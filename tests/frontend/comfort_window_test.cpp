@@ -21,8 +21,6 @@ bool dark(const Picture::Pixel& p) { return p.r < 40 && p.g < 40 && p.b < 45; }
 TEST(WindowComfort, TheDisplayPanelShowsEachSettingAndAChangeAppliesAtOnce) {
   WindowSession game;
   ASSERT_TRUE(game.ok({{"op", "prefs"}, {"set", "accept"}, {"type", "int"}, {"value", 1}}));
-  // Back to the default that the test session changed (see WindowSession).
-  ASSERT_TRUE(game.ok({{"op", "prefs"}, {"set", "playUnfocused"}, {"type", "int"}, {"value", 0}}));
   ASSERT_TRUE(game.waitForScene("MAINMENU"));
   ASSERT_TRUE(game.ok({{"op", "call"}, {"ref", "MAINMENU.setting"}}));
   ASSERT_TRUE(game.ok({{"op", "click"}, {"ref", "MAINMENU.PANELS[4]/Box/Display"}}));

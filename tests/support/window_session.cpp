@@ -97,9 +97,6 @@ WindowSession::WindowSession(const std::vector<std::string>& extra, const std::s
           dataDir, "") {
   // Answered once the window is open and the first frame drawn.
   EXPECT_TRUE(ok({{"op", "get"}, {"ref", "Time.time"}}));
-  // The tests' windows share one display, and a window that opens takes the focus from the
-  // others: a level would pause in whichever test lost it. The pause itself has its own test.
-  EXPECT_TRUE(ok({{"op", "prefs"}, {"set", "playUnfocused"}, {"type", "int"}, {"value", 1}}));
 }
 
 ::testing::AssertionResult WindowSession::ok(const json& command) {
