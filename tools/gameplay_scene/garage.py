@@ -173,7 +173,7 @@ def garage():
         "type": "VehicleSelectionN",
         "Panel": ["#notEnoughCoins", "#congratulations"],
         "Vehicle": [f"#vehicle{i}" for i in range(len(VEHICLES))],
-        "Spec": [f"#spec{i}" for i in range(len(VEHICLES))],
+        "Spec": [f"#details{i}" for i in range(len(VEHICLES))],
         "VehiclePrice": [v.price for v in VEHICLES],
         "buyButton": "#buyButton",
         "selectButton": "#selectButton",
@@ -184,7 +184,7 @@ def garage():
 
 # --- the screen -----------------------------------------------------------------------------------
 
-def spec(i, v):
+def details(i, v):
     """Vehicle i's details: its name, its kind, and four rows of figures."""
     rows = [("Power", f"{v.power} hp"), ("Top speed", f"{v.engine['maxSpeed']} km/h"),
             ("Payload", f"{v.payload} t"), ("Drive", v.drive)]
@@ -196,7 +196,7 @@ def spec(i, v):
         name = caption.replace(" ", "").capitalize()
         children += [label(f"{name}Name", (0, 0), (0, 0), (20, y), (150, 32), caption, 22),
                      label(f"{name}Value", (1, 0), (1, 0), (-20, y), (130, 32), value, 22, GOLD)]
-    return node(f"Spec{i}_{v.name}", id=f"spec{i}",
+    return node(f"Spec{i}_{v.name}", id=f"details{i}",
                 components=[rect((1, 0.45), (1, 0.5), (-24, 0), (340, 280)),
                             image([0.1, 0.12, 0.14, 0.88])],
                 children=children)
@@ -249,7 +249,7 @@ def screen(back, select):
         button("button", "WatchVideo", (0.5, 1), (0.5, 1), (310, -28), (320, 72),
                "WATCH VIDEO TO UNLOCK", garage_call("RewardedAddd"), font=22,
                colour=[0.16, 0.45, 0.78, 1.0], id="buyAd"),
-        node("Specs", children=[spec(i, v) for i, v in enumerate(VEHICLES)]),
+        node("Specs", children=[details(i, v) for i, v in enumerate(VEHICLES)]),
         message("NotEnoughCoins", "notEnoughCoins", (520, 200), "NOT ENOUGH COINS", 40, 34,
                 [0.95, 0.4, 0.3], "Complete levels to earn coins, or watch a video.", 110),
         message("Congratulations", "congratulations", (520, 240), "CONGRATULATIONS!", 36, 36,
