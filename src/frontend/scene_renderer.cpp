@@ -37,9 +37,10 @@ SceneRenderer::SceneRenderer(engine::Engine& engine, const Window& window)
       objects_("objects", shaders::objectVertex(), shaders::objectFragment()),
       plainObjects_("plain objects", shaders::objectVertex(), shaders::plainObjectFragment()),
       terrain_("terrain", shaders::terrainVertex(), shaders::terrainFragment()),
-      sky_("sky", shaders::skyVertex(), shaders::skyFragment()),
       shadows_("shadows", shaders::shadowVertex(), shaders::shadowFragment()),
-      particles_("particles", shaders::particleVertex(), shaders::particleFragment()) {
+      particles_("particles", shaders::particleVertex(), shaders::particleFragment()),
+      sky_("sky", shaders::skyVertex(), shaders::skyFragment(false)),
+      sunlitSky_("sunlit sky", shaders::skyVertex(), shaders::skyFragment(true)) {
   // Segments around and rings of the round meshes at each detail level.
   const int around[kDetail] = {24, 12, 6, 4};
   const int rings[kDetail] = {14, 8, 4, 2};

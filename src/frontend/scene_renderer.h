@@ -184,7 +184,8 @@ class SceneRenderer final : public engine::EngineSystem {
   std::vector<MeshData> meshData_;                // by kind * kDetail + level
   std::vector<std::unique_ptr<GpuMesh>> meshes_;  // the same, in GL
   TextureLibrary textures_;
-  ShaderProgram objects_, plainObjects_, terrain_, sky_, shadows_, particles_;
+  ShaderProgram objects_, plainObjects_, terrain_, shadows_, particles_;
+  ShaderProgram sky_, sunlitSky_;  // the sky, and the sky with the sun's disc in view
   GLuint instanceBuffer_ = 0, emptyVao_ = 0;
   std::vector<Instance> instances_;  // what this frame's instanced calls read
 

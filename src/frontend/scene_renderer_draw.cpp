@@ -303,28 +303,30 @@ void SceneRenderer::drawTerrains(const View& view, const Frustum& frustum) {
 }
 
 void SceneRenderer::drawSky(const View& view) {
-  sky_.use();
   const float tanUp = std::tan(view.fieldOfView * kPi / 360.0f);
-  sky_.set("uForward", view.forward);
-  sky_.set("uRight", view.right * (tanUp * view.aspect));
-  sky_.set("uUp", view.up * tanUp);
+  // The sun's disc (2 degrees across) is in view when it is nearer the view's axis than
+  // the corners are, with a margin.
+  const float corner = std::atan(tanUp * std::sqrt(1 + view.aspect * view.aspect));
+  const bool sunInView = view.forward.dot(sunDirection_ * -1.0f) > std::cos(corner + 0.06f);
+  ShaderProgram& sky = sunInView ? sunlitSky_ : sky_;
+  sky.use();
+  sky.set("uForward", view.forward);
+  sky.set("uRight", view.right * (tanUp * view.aspect));
+  sky.set("uUp", view.up * tanUp);
   const float daylight = std::clamp(luminance(skyTint_) * 1.45f, 0.3f, 1.0f);
-  sky_.set("uZenith", times(skyTint_, {0.72f, 0.84f, 1.0f}));
-  sky_.set("uHorizon", fogColor_);
-  sky_.set("uGround", fogColor_ * 0.85f);
+  sky.set("uZenith", times(skyTint_, {0.72f, 0.84f, 1.0f}));
+  sky.set("uHorizon", fogColor_);
+  sky.set("uGround", fogColor_ * 0.85f);
   const float c = std::cos(skyRotation_), s = std::sin(skyRotation_);
-  sky_.set("uTurn", Vec2{c, s});
+  sky.set("uTurn", Vec2{c, s});
   const Vec3& d = sunDirection_;
-  sky_.set("uSunTurned", Vec3{c * d.x - s * d.z, d.y, s * d.x + c * d.z});
-  sky_.set("uSunColor", sunColor_);
+  sky.set("uSunTurned", Vec3{c * d.x - s * d.z, d.y, s * d.x + c * d.z});
+  sky.set("uSunColor", sunColor_);
   const Vec3 cloud = mix({1, 1, 1}, skyTint_, 0.25f) * (0.45f + 0.6f * daylight);
-  sky_.set("uCloudLit", cloud);
-  sky_.set("uCloudShade", times(cloud, {0.76f, 0.78f, 0.84f}) * (1.0f - 0.3f * cloudCover_));
-  sky_.set("uCloudCover", cloudCover_);
-  // Cover starts at a thickness of 1 - cover and is whole 0.1 + 0.4 cover further on.
-  sky_.set("uCoverRamp", Vec2{1.0f - cloudCover_, 1.0f / (0.1f + 0.4f * cloudCover_)});
-  sky_.set("uCells", kSkyCellsAcross, kSkyCellsUp);
-  sky_.set("uClouds", 0);
+  textures_.colourClouds(
+      {cloud, times(cloud, {0.76f, 0.78f, 0.84f}) * (1.0f - 0.3f * cloudCover_), cloudCover_});
+  sky.set("uCells", kSkyCellsAcross, kSkyCellsUp);
+  sky.set("uClouds", 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, textures_.skyClouds());
   glDepthMask(GL_FALSE);

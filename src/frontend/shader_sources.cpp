@@ -219,8 +219,9 @@ void main() {
 )";
 }
 
-const char* skyFragment() noexcept {
-  return R"(#version 330 core
+const char* skyFragment(bool sunInView) noexcept {
+  // The sun's disc is too small for the grid: it is found at each pixel, when it is in view.
+  static const std::string withoutSun = std::string(R"(#version 330 core
 precision highp float;
 in vec3 vDir;
 in vec3 vSky;
@@ -228,26 +229,24 @@ in vec3 vGlow;
 in vec3 vClouds;
 uniform vec3 uSunColor;
 uniform vec3 uSunTurned;
-uniform vec3 uCloudLit;    // the clouds' sunny tops
-uniform vec3 uCloudShade;  // their thick grey undersides
-uniform vec2 uCoverRamp;   // the cloud thickness where cover starts, and 1 over its ramp
-uniform float uCloudCover;
 uniform sampler2D uClouds;
 out vec4 outColor;
 void main() {
-  // The sun's disc is too small for the grid: it is found at each pixel.
-  float toSun = dot(normalize(vDir), -uSunTurned);
-  vec3 sky = vSky + uSunColor * (clamp((toSun - 0.9993) * 2500.0, 0.0, 1.0) * 3.0);
-  // The texture's red is the cloud's thickness, its green the same a little way off: the
-  // difference lights one flank of each billow and shades the other, and the thick cores are
-  // greyer.
+  vec3 sky = vSky;
+)");
+  static const std::string tail = R"(
+  // rgb: the clouds' colour, halved; a: how much of the sky they hide.
   vec4 c = texture(uClouds, vClouds.xy);
-  float cover = clamp((c.r - uCoverRamp.x) * uCoverRamp.y, 0.0, 1.0) * vClouds.z;
-  float core = clamp((c.r + uCloudCover * 0.25 - 0.75) * 4.0, 0.0, 1.0);
-  vec3 cloud = mix(uCloudLit, uCloudShade, core) * (1.0 + (c.r - c.g) * 1.5) + vGlow;
-  outColor = vec4(mix(sky, cloud, cover), 1.0);
+  outColor = vec4(mix(sky, c.rgb * 2.0 + vGlow, c.a * vClouds.z), 1.0);
 }
 )";
+  static const std::string without = withoutSun + tail;
+  static const std::string with =
+      withoutSun +
+      "  sky += uSunColor * (clamp((dot(normalize(vDir), -uSunTurned) - 0.9993) * 2500.0, 0.0, "
+      "1.0) * 3.0);" +
+      tail;
+  return (sunInView ? with : without).c_str();
 }
 
 const char* shadowVertex() noexcept {

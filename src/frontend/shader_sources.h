@@ -16,7 +16,8 @@ const char* terrainVertex() noexcept;
 const char* terrainFragment() noexcept;
 /// The sky behind everything: a gradient of the sky's tint, the sun and turning clouds.
 const char* skyVertex() noexcept;
-const char* skyFragment() noexcept;
+/// Its pixels, with the sun's disc worked out at each when `sunInView`.
+const char* skyFragment(bool sunInView) noexcept;
 /// Blob shadows: soft dark ellipses on the ground under vehicles and characters.
 const char* shadowVertex() noexcept;
 const char* shadowFragment() noexcept;

@@ -55,16 +55,15 @@ std::uint8_t byte(float v) noexcept {
   return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
-// A grey texture of `texel`, or one whose green is `green` where that is given.
-GLuint upload(const Texel& texel, const Texel& green = {}) {
+// A grey texture of `texel`.
+GLuint upload(const Texel& texel) {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(kSize * kSize * 4));
   for (int y = 0; y < kSize; ++y)
     for (int x = 0; x < kSize; ++x) {
       const std::uint8_t b = byte(texel(x, y));
       const std::size_t at =
           (static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 4;
-      pixels[at] = pixels[at + 2] = b;
-      pixels[at + 1] = green ? byte(green(x, y)) : b;
+      pixels[at] = pixels[at + 1] = pixels[at + 2] = b;
       pixels[at + 3] = 255;
     }
   GLuint id = 0;
@@ -132,7 +131,44 @@ TextureLibrary::TextureLibrary() {
     const float n = fbm(x, y, 4, 6, 81);
     return std::clamp((n - 0.3f) * 1.6f, 0.0f, 1.0f);
   };
-  skyClouds_ = upload(billows, [&](int x, int y) { return billows(x + 5, y + 3); });
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      thickness_.push_back(billows(x, y));
+      towardsLight_.push_back(billows(x + 5, y + 3));
+    }
+  glGenTextures(1, &skyClouds_);
+  glBindTexture(GL_TEXTURE_2D, skyClouds_);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  // No mip levels: seen across the dome a texel covers about a pixel at the horizon, where
+  // the clouds fade out, and more above; and a software rasteriser reads the texture without
+  // working out a level at each pixel.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  colourClouds({{1, 1, 1}, {0.8f, 0.8f, 0.8f}, 0.45f});
+}
+
+void TextureLibrary::colourClouds(const CloudLook& look) {
+  if (look == cloudLook_) return;
+  cloudLook_ = look;
+  // Cover starts at a thickness of 1 - cover and is whole 0.1 + 0.4 cover further on; the
+  // thick cores are greyer.
+  const float start = 1.0f - look.cover, ramp = 1.0f / (0.1f + 0.4f * look.cover);
+  std::vector<std::uint8_t> texels(thickness_.size() * 4);
+  for (std::size_t k = 0; k < thickness_.size(); ++k) {
+    const float t = thickness_[k];
+    const float hides = std::clamp((t - start) * ramp, 0.0f, 1.0f);
+    const float core = std::clamp((t + look.cover * 0.25f - 0.75f) * 4.0f, 0.0f, 1.0f);
+    const Vec3 colour =
+        (look.lit + (look.shade - look.lit) * core) * (1.0f + (t - towardsLight_[k]) * 1.5f);
+    texels[k * 4] = byte(colour.x * 0.5f);
+    texels[k * 4 + 1] = byte(colour.y * 0.5f);
+    texels[k * 4 + 2] = byte(colour.z * 0.5f);
+    texels[k * 4 + 3] = byte(hides);
+  }
+  glBindTexture(GL_TEXTURE_2D, skyClouds_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               texels.data());
 }
 
 TextureLibrary::~TextureLibrary() {

@@ -39,7 +39,8 @@ TEST(ShaderSources, EveryProgramAlsoBuildsAsGlEs3) {
        {Program{"objects", shaders::objectVertex(), shaders::objectFragment()},
         Program{"plain objects", shaders::objectVertex(), shaders::plainObjectFragment()},
         Program{"terrain", shaders::terrainVertex(), shaders::terrainFragment()},
-        Program{"sky", shaders::skyVertex(), shaders::skyFragment()},
+        Program{"sky", shaders::skyVertex(), shaders::skyFragment(false)},
+        Program{"sunlit sky", shaders::skyVertex(), shaders::skyFragment(true)},
         Program{"shadows", shaders::shadowVertex(), shaders::shadowFragment()},
         Program{"particles", shaders::particleVertex(), shaders::particleFragment()}}) {
     const std::string vertex = asEs(p.vertex), fragment = asEs(p.fragment);
