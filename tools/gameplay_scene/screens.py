@@ -37,11 +37,7 @@ def hud():
                    passes_taps=True)
     bonus = ui("CoinBonus", CENTRE, CENTRE, (0, -170), (340, 70), colour=(0.95, 0.72, 0.1, 0.95),
                id="coinBonus", text="BONUS COINS!", font=34, active=False, passes_taps=True)
-    tutorial = ui("EngineHint", BOTTOM, BOTTOM, (0, -130), (560, 50), colour=(0, 0, 0, 0.55),
-                  id="tutorialHint", text="Press START ENGINE, then follow the yellow arrows",
-                  font=22, active=False, passes_taps=True)
-    in_play = full_screen("InPlay", id="inPlay",
-                          children=[coins, objective, weather, music, bonus, tutorial])
+    in_play = full_screen("InPlay", id="inPlay", children=[coins, objective, weather, music, bonus])
     skip = button("Skip", BOTTOM_RIGHT, BOTTOM_RIGHT, (-30, -110), (200, 62), "SKIP  >>",
                   click("SKIP"), id="skip", active=False)
     return full_screen("HUD", id="hud", children=[in_play, skip])
@@ -193,8 +189,12 @@ def vehicle_canvas():
         button("GetOut", LEFT, LEFT, (20, 30), (150, 62), "GET OUT",
                click("CarExit", "#character", "Man"), colour=(0.2, 0.55, 0.8, 1), font=24,
                id="getOut", shortcut="getInOut"),
+        # The hint rides on the engine button, so that it goes when the engine starts.
         button("EngineButton", BOTTOM, BOTTOM, (0, -40), (240, 70), "START ENGINE", click("engin"),
-               colour=(0.75, 0.15, 0.1, 1), font=26, id="engineButton"),
+               colour=(0.75, 0.15, 0.1, 1), font=26, id="engineButton", children=[
+                   ui("EngineHint", TOP, BOTTOM, (0, -12), (560, 50), colour=(0, 0, 0, 0.55),
+                      id="tutorialHint", text="Press START ENGINE, then follow the yellow arrows",
+                      font=22, active=False, passes_taps=True)]),
         controls] + cockpit())
 
 
@@ -208,10 +208,12 @@ def on_foot_canvases():
                click("CarEnter", "#character", "Man"), colour=(0.2, 0.7, 0.3, 1), font=24,
                id="getIn", active=False, shortcut="getInOut"),
         button("Pause", TOP_LEFT, TOP_LEFT, (210, 18), (64, 56), "II",
-               click("pause", "#character", "Man"), colour=GREY, font=28, shortcut="back")])
-    hints = full_screen("OnFootHints", id="onFootHints", active=False, children=[
+               click("pause", "#character", "Man"), colour=GREY, font=28, shortcut="back"),
         ui("Hint", BOTTOM, BOTTOM, (0, -40), (620, 46), colour=(0, 0, 0, 0.5),
            text="Walk up to the driver's door to get back in", font=22, passes_taps=True)])
+    # The level shows this canvas once its intro ends, in the vehicle as well as on foot, so
+    # nothing on it may speak of walking.
+    hints = full_screen("OnFootHints", id="onFootHints", active=False)
     return [canvas, hints]
 
 
