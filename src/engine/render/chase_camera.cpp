@@ -1,12 +1,26 @@
 #include "engine/render/chase_camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/describe.h"
 #include "engine/core/time.h"
+#include "engine/physics/box_collider.h"
 #include "engine/render/internal/camera_follow.h"
 
 namespace mh {
+namespace {
+
+// How much farther back and higher a target is followed than the designer's figures say:
+// they frame a vehicle up to 4 m long; a longer body would fill the view, so the camera
+// keeps back in proportion (a 9 m lorry: 1.6 times).
+float reachFor(const GameObject& target) {
+  const BoxCollider* body = target.getComponent<BoxCollider>();
+  if (!body || body->isTrigger()) return 1;
+  return std::max(1.0f, (body->size.z + 4.0f) / 8.0f);
+}
+
+}  // namespace
 
 void ChaseCamera::describe(Describe<ChaseCamera>& d) {
   d.field("target", &ChaseCamera::target_)
@@ -31,9 +45,7 @@ void ChaseCamera::setTarget(VehicleController* vehicle) {
 }
 
 void ChaseCamera::snap() {
-  if (VehicleController* t = target_.get())
-    engine::followTarget(gameObject(), t->gameObject(), distance, height, lookHeight, followSpeed,
-                         0, true);
+  if (VehicleController* t = target_.get()) follow(t->gameObject(), 0, true);
 }
 
 void ChaseCamera::onEnable() {
@@ -42,9 +54,13 @@ void ChaseCamera::onEnable() {
 }
 
 void ChaseCamera::onLateUpdate() {
-  if (VehicleController* t = target_.get())
-    engine::followTarget(gameObject(), t->gameObject(), distance, height, lookHeight, followSpeed,
-                         time::deltaTime(), false);
+  if (VehicleController* t = target_.get()) follow(t->gameObject(), time::deltaTime(), false);
+}
+
+void ChaseCamera::follow(const GameObject& target, float dt, bool snapTo) {
+  const float reach = reachFor(target);
+  engine::followTarget(gameObject(), target, distance * reach, height * reach, lookHeight * reach,
+                       followSpeed, dt, snapTo);
 }
 
 }  // namespace mh

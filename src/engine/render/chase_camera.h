@@ -1,6 +1,7 @@
 #pragma once
 // The driving camera: follows its target vehicle from behind and above, smoothly, after
-// everything else has moved in the frame (onLateUpdate). It works while its object is active;
+// everything else has moved in the frame (onLateUpdate); farther back and higher for a body
+// longer than 4 m, in proportion to its length. It works while its object is active;
 // switching the object on (or setting a new target) puts it straight behind the target.
 
 #include "engine/core/handle.h"
@@ -32,6 +33,8 @@ class ChaseCamera final : public Camera {
   float followSpeed = 5;  ///< how fast it closes on the follow position, 1/s; above 0
 
  private:
+  void follow(const GameObject& target, float dt, bool snapTo);
+
   Handle<VehicleController> target_;  // designer field "target"
 };
 

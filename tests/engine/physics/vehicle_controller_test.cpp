@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/describe.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/chase_camera.h"
 #include "physics_scene.h"
@@ -248,6 +249,15 @@ TEST_F(VehicleTest, TheChaseCameraFollowsItsTargetSmoothlyAndSnapsWhenSwitchedOn
   const Vec3 behind = object(engine, "Jeep").position() + Vec3{0, 2.5f, -7};
   EXPECT_LT((cam.position() - behind).length(), 0.01f);
   EXPECT_EQ(chase.target().get(), &jeep());
+  // A body 12 m long is followed twice as far back and as high.
+  BoxCollider& body = *object(engine, "Jeep").getComponent<BoxCollider>();
+  const Vec3 size = body.size;
+  body.size = {2, 2, 12};
+  chase.snap();
+  const Vec3 fartherBack = object(engine, "Jeep").position() + Vec3{0, 5, -14};
+  EXPECT_LT((cam.position() - fartherBack).length(), 0.01f);
+  body.size = size;
+  chase.snap();
 
   jeep().holdInputs({1, 0, 0});
   engine.runSeconds(3);
