@@ -1,5 +1,7 @@
 #include "frontend/scene_ui_view.h"
 
+#include <imgui_internal.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -73,13 +75,19 @@ void SceneUiView::drawElement(const UiElement& e, const UiFrame& frame, ImVec2 s
   if (e.image) {
     Color c = e.image->color;
     if (dimmed) c.a *= 0.6f;
+    const int first = frame.backdrop->VtxBuffer.Size;
     frame.backdrop->AddRectFilled(rect.min, rect.max, packed(c, light), rounding);
     if (e.button) {
-      // A lighter top edge: a button reads as raised (and flat while held down).
-      const float raise = light < 1 && !dimmed ? 0.04f : 0.12f;
-      frame.backdrop->AddRectFilled(
-          rect.min, ImVec2(rect.max.x, rect.min.y + rect.height() * 0.45f),
-          packed({1, 1, 1, raise * c.a}), rounding, ImDrawFlags_RoundCornersTop);
+      // A lighter top edge fading out by the middle: a button reads as raised (and flat
+      // while held down). Shaded at its corners rather than laid over, so that no pixel is
+      // blended twice.
+      const float raise = light < 1 && !dimmed ? 0.05f : 0.15f;
+      const Color top{c.r + (1 - c.r) * raise, c.g + (1 - c.g) * raise, c.b + (1 - c.b) * raise,
+                      c.a};
+      ImGui::ShadeVertsLinearColorGradientKeepAlpha(
+          frame.backdrop, first, frame.backdrop->VtxBuffer.Size, rect.min,
+          ImVec2(rect.min.x, rect.min.y + rect.height() * 0.45f), packed(top, light),
+          packed(c, light));
     }
   }
   if (e.slider) {
