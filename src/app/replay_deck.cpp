@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/replay_code_hash.h"
 #include "engine/scene/internal/scene_manager.h"
 #include "game/hud/replay_offer.h"
 #include "game/shell/saved_settings.h"
@@ -12,9 +13,10 @@ std::string buildFingerprint(const std::filesystem::path& assetsDir) {
   engine::SceneManager scenes;
   if (scenes.readBuildList(assetsDir.empty() ? engine::defaultAssetsDir() : assetsDir)) {
     for (const auto& entry : scenes.buildList())
-      if (entry.name == saved::kGameplay) return ReplayFile::fingerprint(entry.file);
+      if (entry.name == saved::kGameplay)
+        return ReplayFile::fingerprint(gameCodeHash(), entry.file);
   }
-  return ReplayFile::fingerprint({});
+  return ReplayFile::fingerprint(gameCodeHash(), {});
 }
 
 std::optional<Replay> ReplayDeck::readReplay(const Options& options, std::string& error) {

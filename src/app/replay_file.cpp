@@ -65,13 +65,16 @@ std::uint64_t ReplayFile::checksum(std::string_view bytes) noexcept {
   return h;
 }
 
-std::string ReplayFile::fingerprint(const std::filesystem::path& sceneFile) {
+std::string ReplayFile::fingerprint(std::string_view codeHash,
+                                    const std::filesystem::path& sceneFile) {
   std::ifstream in(sceneFile, std::ios::binary);
   std::ostringstream scene;
   scene << in.rdbuf();
   std::string what(kMagic);
   what += '\n';
   what += __VERSION__;  // another compiler may round the physics differently
+  what += '\n';
+  what += codeHash;  // other game code may play the same inputs differently
   what += '\n';
   what += scene.str();
   return hex(checksum(what));

@@ -6,7 +6,8 @@
 // The file is text, one record a line, fields separated by one space:
 //
 //   mudhaul-replay 1                        the format and its version
-//   build 9a3c51e0b7d2f614                  the fingerprint of the build that recorded it
+//   build 9a3c51e0b7d2f614                  the fingerprint of the build that recorded it:
+//                                           its compiler, game code and gameplay scene
 //   level 0                                 LevelSelection.LevelNo
 //   vehicle 2                               VehicleSelectionN._index
 //   controls buttons                        the control mode: buttons, tilt or wheel
@@ -92,9 +93,11 @@ class ReplayFile {
   [[nodiscard]] static std::optional<Replay> load(const std::filesystem::path& file,
                                                   std::string_view build, std::string& error);
 
-  /// This build's fingerprint: the format's version and the gameplay scene `sceneFile` the
-  /// levels are played in (what a replay depends on beyond the code).
-  [[nodiscard]] static std::string fingerprint(const std::filesystem::path& sceneFile);
+  /// A build's fingerprint: the format's version, the compiler, the hash of the game's code
+  /// `codeHash` (replay_code_hash.h) and the gameplay scene `sceneFile` the levels are played
+  /// in; a change to any of them changes it.
+  [[nodiscard]] static std::string fingerprint(std::string_view codeHash,
+                                               const std::filesystem::path& sceneFile);
   /// FNV-1a 64 of `bytes`.
   [[nodiscard]] static std::uint64_t checksum(std::string_view bytes) noexcept;
 };
