@@ -27,6 +27,10 @@
 //                                           back: "app foreground"
 //   then click Canvas/3/0                   after the frame above, before the next one (a
 //   then app background                     script's click, an app event it sent)
+//                                           A frame has any number of clicks and app
+//                                           events, in and after it, each in the order
+//                                           they came: the app may leave and return
+//                                           between two frames.
 //   outcome 1 83.4666672 -12.031 4.2 310.77 completed (0/1), the level timer, s, and the
 //                                           driven vehicle's position, m, when the run ended
 //   check 5be0c2f9d1a04e77                  FNV-1a 64 of every byte before this line
@@ -57,13 +61,20 @@ struct ReplayStart {
   bool playUnfocused = false;                     ///< the setting saved::kPlayUnfocused
 };
 
+/// What the player did besides holding the controls: a button clicked, or the app going to the
+/// background or coming back.
+struct ReplayEvent {
+  enum class Kind { click, background, foreground };
+  Kind kind = Kind::click;
+  std::string button;  ///< the clicked button's path (a click only)
+  friend bool operator==(const ReplayEvent&, const ReplayEvent&) = default;
+};
+
 struct ReplayFrame {
-  double delta = 0;                      ///< real time of the frame, s
-  controls::Held held;                   ///< the player's controls during the frame
-  std::vector<std::string> clicks;       ///< buttons clicked in the frame, in order (button paths)
-  std::optional<bool> background;        ///< the app went to the background (true) or came back
-  std::vector<std::string> clicksAfter;  ///< clicked after the frame, before the next one
-  std::optional<bool> backgroundAfter;   ///< the app's change after the frame, before the next
+  double delta = 0;                 ///< real time of the frame, s
+  controls::Held held;              ///< the player's controls during the frame
+  std::vector<ReplayEvent> during;  ///< in the frame's input step, in the order they came
+  std::vector<ReplayEvent> after;   ///< after the frame, before the next one, in order
 };
 
 struct ReplayOutcome {

@@ -60,15 +60,13 @@ void ReplayPlayer::frameStart() {
   if (!playing_) return;
   const ReplayFrame& frame = replay_.frames[next_];
   controls::hold(frame.held);
-  for (const std::string& path : frame.clicks) click(path);
-  if (frame.background) engine_.appPause(*frame.background);
+  for (const ReplayEvent& e : frame.during) play(e);
 }
 
 void ReplayPlayer::frameEnd() {
   if (!playing_) return;
   const ReplayFrame& frame = replay_.frames[next_];
-  for (const std::string& path : frame.clicksAfter) click(path);
-  if (frame.backgroundAfter) engine_.appPause(*frame.backgroundAfter);
+  for (const ReplayEvent& e : frame.after) play(e);
   if (++next_ < replay_.frames.size()) return;
   playing_ = false;
   controls::releaseAll();
@@ -78,6 +76,13 @@ void ReplayPlayer::frameEnd() {
 
 void ReplayPlayer::sceneLoaded() {
   if (loading_) begin();
+}
+
+void ReplayPlayer::play(const ReplayEvent& event) {
+  if (event.kind == ReplayEvent::Kind::click)
+    click(event.button);
+  else
+    engine_.appPause(event.kind == ReplayEvent::Kind::background);
 }
 
 void ReplayPlayer::click(const std::string& path) {

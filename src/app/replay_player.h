@@ -48,6 +48,8 @@ class ReplayPlayer final : public engine::EngineSystem {
 
  private:
   void begin();
+  /// Makes a click or an app event as the run had it.
+  void play(const ReplayEvent& event);
   void click(const std::string& path);
 
   engine::Engine& engine_;

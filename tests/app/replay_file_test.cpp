@@ -26,14 +26,17 @@ Replay sample() {
   a.held.buttons[0] = true;
   a.held.wheel = -0.3333333f;
   a.held.desktop = {1, 0, 0.1f};
-  a.clicks = {"VehicleCanvas/4", "Panels/1/0/6"};
+  using Kind = ReplayEvent::Kind;
+  a.during = {
+      {Kind::click, "VehicleCanvas/4"}, {Kind::background, {}}, {Kind::click, "Panels/1/0/6"}};
+  // A script's between the frames: the app left and came back with no frame between.
+  a.after = {{Kind::click, "Canvas/2"}, {Kind::background, {}}, {Kind::foreground, {}}};
   ReplayFrame b;
   b.delta = 0.0123456789;
   b.held.walk = {0.25f, -1};
   b.held.desktopWalk = {-0.5f, 0.75f};
-  b.background = true;
-  a.clicksAfter = {"Canvas/2"};
-  b.backgroundAfter = false;
+  b.during = {{Kind::foreground, {}}};
+  b.after = {{Kind::background, {}}, {Kind::click, "Canvas/3/1"}};
   r.frames = {a, b};
   r.outcome = ReplayOutcome{true, 47.9333344f, {44.0001f, 0.25f, -235.123f}};
   return r;
@@ -65,10 +68,8 @@ TEST(ReplayFile, WhatIsWrittenReadsBackExactly) {
   for (std::size_t k = 0; k < 2; ++k) {
     EXPECT_EQ(back->frames[k].delta, r.frames[k].delta);
     EXPECT_TRUE(back->frames[k].held == r.frames[k].held) << "frame " << k;
-    EXPECT_EQ(back->frames[k].clicks, r.frames[k].clicks);
-    EXPECT_EQ(back->frames[k].background, r.frames[k].background);
-    EXPECT_EQ(back->frames[k].clicksAfter, r.frames[k].clicksAfter);
-    EXPECT_EQ(back->frames[k].backgroundAfter, r.frames[k].backgroundAfter);
+    EXPECT_TRUE(back->frames[k].during == r.frames[k].during) << "frame " << k << ", in order";
+    EXPECT_TRUE(back->frames[k].after == r.frames[k].after) << "frame " << k << ", in order";
   }
   ASSERT_TRUE(back->outcome);
   EXPECT_EQ(back->outcome->time, r.outcome->time);

@@ -180,5 +180,57 @@ TEST(Replays, ARunLeftMidwayReplaysToWhereTheVehicleWasLeft) {
   expectSameEnd(*replayed, time, position);
 }
 
+// The player lets the keys go, the window loses the focus and gets it back (a script's two app
+// events, with frames between or none), the level pauses, Escape resumes it and the keys drive
+// on: the replay pauses and resumes in the same frames, to the same end.
+TEST(Replays, AKeyboardRunPausedByLosingFocusReplaysToTheSameEnd) {
+  const struct {
+    const char* what;
+    int framesAway;  // between leaving and coming back
+  } cases[] = {{"back at once", 0}, {"back after half a second", 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    const auto file = dir.path() / "paused.mhr";
+    json position;
+    float time = 0;
+    {
+      WindowSession game({"--record", file.string()});
+      startLevel(game, 0);
+      driveByKeys(game, 1680);  // past the loading of the trolley
+      for (const char* key : {"Up", "Left", "Right"}) {
+        ASSERT_TRUE(game.ok({{"op", "key"}, {"key", key}, {"down", false}}));
+      }
+      ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 30}}));
+      ASSERT_GT(game.get("Gameplay.players[0]")["speed"].get<double>(), 5) << "coasting";
+      ASSERT_TRUE(game.ok({{"op", "app"}, {"event", "background"}}));
+      if (c.framesAway > 0) {
+        ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", c.framesAway}}));
+      }
+      ASSERT_TRUE(game.ok({{"op", "app"}, {"event", "foreground"}}));
+      ASSERT_TRUE(test::contains(
+          game.send(
+              {{"op", "wait"},
+               {"seconds", 3},
+               {"until", {{"ref", "Gameplay.panels[3]"}, {"key", "activeSelf"}, {"value", true}}}}),
+          {{"value", true}}))
+          << "the level paused";
+      game.closeAnyAd();
+      ASSERT_TRUE(game.typeKey("Escape"));
+      ASSERT_EQ(game.get("Gameplay.panels[3]")["activeSelf"], false) << "resumed";
+      driveByKeys(game, 240);
+      time = game.get("timer.timeTaken").get<float>();
+      position = game.get("Gameplay.players[0]")["position"];
+      EXPECT_EQ(game.finish(), 0);
+    }
+    const Played played = replayHeadless(file, dir);
+    EXPECT_EQ(played.status, 0) << played.out << played.err;
+    const auto replayed = outcomeOf(played.out);
+    ASSERT_TRUE(replayed) << played.out;
+    EXPECT_FALSE(replayed->completed);
+    expectSameEnd(*replayed, time, position);
+  }
+}
+
 }  // namespace
 }  // namespace mh
