@@ -32,9 +32,12 @@ ReplayDeck::ReplayDeck(engine::Engine& engine, const std::filesystem::path& reco
       player_(engine),
       recorder_(engine, buildFingerprint(engine.options().assetsDir), record) {
   engine_.addSystem(*this);
-  // A first scene that is already the level (--scene, --replay) is recorded from here.
-  recorder_.sceneLoaded();
-  if (replay) player_.startNow(std::move(*replay));
+  if (replay) {
+    recorder_.holdOff(true);
+    player_.startNow(std::move(*replay));
+  } else {
+    recorder_.sceneLoaded();  // a first scene that is already the level (--scene)
+  }
 }
 
 ReplayDeck::~ReplayDeck() {
@@ -45,13 +48,18 @@ ReplayDeck::~ReplayDeck() {
 }
 
 void ReplayDeck::frameEnd() {
-  ReplayOffer::available = recorder_.recording() && !player_.playing();
+  // The run just driven, or the replay just watched.
+  ReplayOffer::available = recorder_.recording() || player_.played();
   if (!ReplayOffer::requested) return;
   ReplayOffer::requested = false;
-  auto run = recorder_.current();
+  auto run = recorder_.recording() ? recorder_.current() : std::optional(player_.replay());
   if (!run) return;
-  engine_.post(
-      [this, replay = std::move(*run)]() mutable { player_.startWithLoad(std::move(replay)); });
+  engine_.post([this, replay = std::move(*run)]() mutable {
+    player_.startWithLoad(std::move(replay));
+    recorder_.holdOff(player_.active());
+  });
 }
+
+void ReplayDeck::sceneUnloading() { recorder_.holdOff(player_.active()); }
 
 }  // namespace mh::app

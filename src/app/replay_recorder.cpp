@@ -103,6 +103,7 @@ void ReplayRecorder::frameStart() {
 void ReplayRecorder::sceneUnloading() { finish(); }
 
 void ReplayRecorder::sceneLoaded() {
+  if (heldOff_) return;
   if (engine_.scenes().activeIndex() != engine_.scenes().indexOf(saved::kGameplay)) return;
   Replay r;
   r.build = build_;

@@ -35,6 +35,8 @@ class ReplayRecorder final : public engine::EngineSystem {
   [[nodiscard]] bool recording() const noexcept { return run_.has_value(); }
   /// Ends the run being recorded (the game stops): writes it to the file.
   void finish();
+  /// While held off (a replay's level), a level that loads is not recorded.
+  void holdOff(bool held) noexcept { heldOff_ = held; }
 
   /// How a run stands now: the level timer and the driven vehicle; nothing outside a level.
   [[nodiscard]] static std::optional<ReplayOutcome> outcomeNow();
@@ -52,6 +54,7 @@ class ReplayRecorder final : public engine::EngineSystem {
   std::string build_;
   std::filesystem::path file_;
   std::optional<Replay> run_;  // the level run being recorded
+  bool heldOff_ = false;       // levels that load are not recorded (a replay plays)
   // Clicks and app events since the last frame was recorded, in order, each with the frame
   // count it came in: one of the frame before came after it (between frames, or late in that
   // frame), not in the input step of this one.
