@@ -1,5 +1,6 @@
 #include "app/replay_player.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
@@ -50,6 +51,7 @@ void ReplayPlayer::startNow(Replay replay) {
 void ReplayPlayer::begin() {
   stage_ = Stage::playing;
   next_ = 0;
+  clockBefore_ = engine_.time();
   engine_.setClock(replay_.start.time, replay_.start.backlog);
   engine_.setTimeScale(replay_.start.timeScale);
   // The run's own setting while it plays, on the copy of the saved data.
@@ -63,6 +65,8 @@ void ReplayPlayer::begin() {
 void ReplayPlayer::end() {
   stage_ = Stage::played;
   controls::releaseAll();
+  const double took = engine_.time() - replay_.start.time;
+  engine_.setClock(std::max(engine_.time(), clockBefore_ + took), engine_.fixedStepBacklog());
   log::info("replay: played to its end");
 }
 

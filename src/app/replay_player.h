@@ -7,9 +7,11 @@
 //
 // A replay changes no saved data: from the moment it is asked for until its level is left (or
 // the player goes), the preference store holds saving (PrefsStore::holdSaving), so that what
-// the run earned or set is played on a copy and dropped. After the last frame the controls are
-// let go and the game goes on from where the replay left it: at the completion panel of a
-// completed run.
+// the run earned or set is played on a copy and dropped. While it plays the clock is the
+// recording's, as the run needs; after the last frame the controls are let go, the clock goes
+// on from where it stood when the replay began plus the time the replay took (never back),
+// and the game goes on from where the replay left it: at the completion panel of a completed
+// run.
 
 #include <cstddef>
 #include <optional>
@@ -67,7 +69,7 @@ class ReplayPlayer final : public engine::EngineSystem {
   /// Holds saving on a fresh copy of the saved data.
   void holdSaving();
   void begin();
-  /// After the last frame: the controls let go.
+  /// After the last frame: the controls let go, the clock on from the player's.
   void end();
   /// Makes a click or an app event as the run had it.
   void play(const ReplayEvent& event);
@@ -76,7 +78,8 @@ class ReplayPlayer final : public engine::EngineSystem {
   engine::Engine& engine_;
   Replay replay_;
   Stage stage_ = Stage::none;
-  std::size_t next_ = 0;  // the frame to play next
+  std::size_t next_ = 0;    // the frame to play next
+  double clockBefore_ = 0;  // game time when the replay began, before the clock was set, s
 };
 
 }  // namespace mh::app

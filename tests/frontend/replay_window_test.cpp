@@ -213,8 +213,9 @@ int savedInt(WindowSession& game, const std::string& key) {
 }
 
 // "Watch replay" on the completion panel plays the run again without granting its coins again
-// or recording it; afterwards the panel is back.
-TEST(Replays, WatchingARunChangesNoSavedDataAndRecordsNothing) {
+// or recording it; afterwards the panel is back and the clock goes on from where the player
+// was, forward only.
+TEST(Replays, WatchingARunChangesNoSavedDataRecordsNothingAndTheClockGoesOn) {
   test::TempDir dir;
   const auto file = dir.path() / "run.mhr", data = dir.path() / "data";
   WindowSession game({"--record", file.string()}, "", data);
@@ -226,6 +227,7 @@ TEST(Replays, WatchingARunChangesNoSavedDataAndRecordsNothing) {
   const int coins = savedInt(game, "TotalCash");
   ASSERT_GT(coins, 0) << "the run earned coins";
   const float time = game.get("timer.timeTaken").get<float>();
+  const double before = game.get("Time.time").get<double>();
 
   ASSERT_TRUE(game.ok({{"op", "click"}, {"ref", "ReplayOffer.gameObject"}}));
   ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 3}}));
@@ -243,6 +245,10 @@ TEST(Replays, WatchingARunChangesNoSavedDataAndRecordsNothing) {
   EXPECT_EQ(game.get("timer.timeTaken").get<float>(), time) << "the same run";
   EXPECT_EQ(savedData(data), saved) << "the replayed completion saved nothing";
 
+  const double after = game.get("Time.time").get<double>();
+  EXPECT_GT(after, before + time) << "the clock went on from the player's, not the recording's";
+  ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 60}}));
+  EXPECT_NEAR(game.get("Time.time").get<double>() - after, 1.0, 1e-6) << "and goes on";
   EXPECT_EQ(game.get("Gameplay.panels[1]")["activeSelf"], true) << "back at the panel";
   EXPECT_EQ(game.get("ReplayOffer.gameObject")["interactable"], true) << "to watch again";
 
