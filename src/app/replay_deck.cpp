@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/replay_code_hash.h"
 #include "engine/scene/internal/scene_manager.h"
 #include "game/hud/replay_offer.h"
 #include "game/shell/saved_settings.h"
@@ -12,9 +13,10 @@ std::string buildFingerprint(const std::filesystem::path& assetsDir) {
   engine::SceneManager scenes;
   if (scenes.readBuildList(assetsDir.empty() ? engine::defaultAssetsDir() : assetsDir)) {
     for (const auto& entry : scenes.buildList())
-      if (entry.name == saved::kGameplay) return ReplayFile::fingerprint(entry.file);
+      if (entry.name == saved::kGameplay)
+        return ReplayFile::fingerprint(gameCodeHash(), entry.file);
   }
-  return ReplayFile::fingerprint({});
+  return ReplayFile::fingerprint(gameCodeHash(), {});
 }
 
 std::optional<Replay> ReplayDeck::readReplay(const Options& options, std::string& error) {
@@ -30,9 +32,12 @@ ReplayDeck::ReplayDeck(engine::Engine& engine, const std::filesystem::path& reco
       player_(engine),
       recorder_(engine, buildFingerprint(engine.options().assetsDir), record) {
   engine_.addSystem(*this);
-  // A first scene that is already the level (--scene, --replay) is recorded from here.
-  recorder_.sceneLoaded();
-  if (replay) player_.startNow(std::move(*replay));
+  if (replay) {
+    recorder_.holdOff(true);
+    player_.startNow(std::move(*replay));
+  } else {
+    recorder_.sceneLoaded();  // a first scene that is already the level (--scene)
+  }
 }
 
 ReplayDeck::~ReplayDeck() {
@@ -43,13 +48,18 @@ ReplayDeck::~ReplayDeck() {
 }
 
 void ReplayDeck::frameEnd() {
-  ReplayOffer::available = recorder_.recording() && !player_.playing();
+  // The run just driven, or the replay just watched.
+  ReplayOffer::available = recorder_.recording() || player_.played();
   if (!ReplayOffer::requested) return;
   ReplayOffer::requested = false;
-  auto run = recorder_.current();
+  auto run = recorder_.recording() ? recorder_.current() : std::optional(player_.replay());
   if (!run) return;
-  engine_.post(
-      [this, replay = std::move(*run)]() mutable { player_.startWithLoad(std::move(replay)); });
+  engine_.post([this, replay = std::move(*run)]() mutable {
+    player_.startWithLoad(std::move(replay));
+    recorder_.holdOff(player_.active());
+  });
 }
+
+void ReplayDeck::sceneUnloading() { recorder_.holdOff(player_.active()); }
 
 }  // namespace mh::app

@@ -1,8 +1,10 @@
 #pragma once
 // The replays of a run of the game: every level run is recorded (to the file of `--record`,
 // when given), `--replay` plays a file back from the start, and the completion panel's
-// "watch replay" plays the run just driven again. It is an engine system; the frame loops
-// ask it how long each frame is to be, since a replay's frames have their recorded lengths.
+// "watch replay" plays the run just driven again (and, once watched, again). A replay's level
+// is not recorded, and changes no saved data (replay_player.h). It is an engine system; the
+// frame loops ask it how long each frame is to be, since a replay's frames have their
+// recorded lengths.
 
 #include <filesystem>
 #include <memory>
@@ -41,6 +43,8 @@ class ReplayDeck final : public engine::EngineSystem {
   /// Every frame: tells the completion panel whether there is a run to watch, and starts
   /// one when asked to (in the next frame: the systems are being run now).
   void frameEnd() override;
+  /// Once a replay's level is left, levels are recorded again.
+  void sceneUnloading() override;
 
  private:
   engine::Engine& engine_;

@@ -54,6 +54,18 @@ bool parse(std::string_view text, T& out) {
   return true;
 }
 
+std::string eventLine(const ReplayEvent& e) {
+  switch (e.kind) {
+    case ReplayEvent::Kind::click:
+      return "click " + e.button;
+    case ReplayEvent::Kind::background:
+      return "app background";
+    case ReplayEvent::Kind::foreground:
+      return "app foreground";
+  }
+  return {};
+}
+
 }  // namespace
 
 std::uint64_t ReplayFile::checksum(std::string_view bytes) noexcept {
@@ -65,13 +77,16 @@ std::uint64_t ReplayFile::checksum(std::string_view bytes) noexcept {
   return h;
 }
 
-std::string ReplayFile::fingerprint(const std::filesystem::path& sceneFile) {
+std::string ReplayFile::fingerprint(std::string_view codeHash,
+                                    const std::filesystem::path& sceneFile) {
   std::ifstream in(sceneFile, std::ios::binary);
   std::ostringstream scene;
   scene << in.rdbuf();
   std::string what(kMagic);
   what += '\n';
   what += __VERSION__;  // another compiler may round the physics differently
+  what += '\n';
+  what += codeHash;  // other game code may play the same inputs differently
   what += '\n';
   what += scene.str();
   return hex(checksum(what));
@@ -96,10 +111,8 @@ std::string ReplayFile::write(const Replay& r) {
          num(h.desktop.throttle) + " " + num(h.desktop.brake) + " " + num(h.desktop.steer) + " " +
          num(h.walk.x) + " " + num(h.walk.y) + " " + num(h.desktopWalk.x) + " " +
          num(h.desktopWalk.y));
-    for (const std::string& c : f.clicks) line("click " + c);
-    if (f.background) line(*f.background ? "app background" : "app foreground");
-    for (const std::string& c : f.clicksAfter) line("then click " + c);
-    if (f.backgroundAfter) line(*f.backgroundAfter ? "then app background" : "then app foreground");
+    for (const ReplayEvent& e : f.during) line(eventLine(e));
+    for (const ReplayEvent& e : f.after) line("then " + eventLine(e));
   }
   if (r.outcome) {
     const ReplayOutcome& o = *r.outcome;
@@ -177,7 +190,11 @@ std::optional<Replay> ReplayFile::read(std::string_view text, std::string& error
       seen[6] = true;
     } else if (key == "app" && expect(1) && (f[1] == "background" || f[1] == "foreground")) {
       if (r.frames.empty()) return fail("the app's state before the first frame");
-      (then ? r.frames.back().backgroundAfter : r.frames.back().background) = f[1] == "background";
+      ReplayFrame& frame = r.frames.back();
+      (then ? frame.after : frame.during)
+          .push_back(
+              {f[1] == "background" ? ReplayEvent::Kind::background : ReplayEvent::Kind::foreground,
+               {}});
     } else if (key == "frame" && expect(11)) {
       ReplayFrame frame;
       controls::Held& h = frame.held;
@@ -196,7 +213,9 @@ std::optional<Replay> ReplayFile::read(std::string_view text, std::string& error
       r.frames.push_back(std::move(frame));
     } else if (key == "click" && rest.size() > 6) {
       if (r.frames.empty()) return fail("a click before the first frame");
-      (then ? r.frames.back().clicksAfter : r.frames.back().clicks).emplace_back(rest.substr(6));
+      ReplayFrame& frame = r.frames.back();
+      (then ? frame.after : frame.during)
+          .push_back({ReplayEvent::Kind::click, std::string(rest.substr(6))});
     } else if (key == "outcome" && expect(5)) {
       ReplayOutcome o;
       if ((f[1] != "0" && f[1] != "1") || !parse(f[2], o.time) || !parse(f[3], o.position.x) ||

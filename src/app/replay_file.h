@@ -6,7 +6,8 @@
 // The file is text, one record a line, fields separated by one space:
 //
 //   mudhaul-replay 1                        the format and its version
-//   build 9a3c51e0b7d2f614                  the fingerprint of the build that recorded it
+//   build 9a3c51e0b7d2f614                  the fingerprint of the build that recorded it:
+//                                           its compiler, game code and gameplay scene
 //   level 0                                 LevelSelection.LevelNo
 //   vehicle 2                               VehicleSelectionN._index
 //   controls buttons                        the control mode: buttons, tilt or wheel
@@ -26,6 +27,10 @@
 //                                           back: "app foreground"
 //   then click Canvas/3/0                   after the frame above, before the next one (a
 //   then app background                     script's click, an app event it sent)
+//                                           A frame has any number of clicks and app
+//                                           events, in and after it, each in the order
+//                                           they came: the app may leave and return
+//                                           between two frames.
 //   outcome 1 83.4666672 -12.031 4.2 310.77 completed (0/1), the level timer, s, and the
 //                                           driven vehicle's position, m, when the run ended
 //   check 5be0c2f9d1a04e77                  FNV-1a 64 of every byte before this line
@@ -56,13 +61,20 @@ struct ReplayStart {
   bool playUnfocused = false;                     ///< the setting saved::kPlayUnfocused
 };
 
+/// What the player did besides holding the controls: a button clicked, or the app going to the
+/// background or coming back.
+struct ReplayEvent {
+  enum class Kind { click, background, foreground };
+  Kind kind = Kind::click;
+  std::string button;  ///< the clicked button's path (a click only)
+  friend bool operator==(const ReplayEvent&, const ReplayEvent&) = default;
+};
+
 struct ReplayFrame {
-  double delta = 0;                      ///< real time of the frame, s
-  controls::Held held;                   ///< the player's controls during the frame
-  std::vector<std::string> clicks;       ///< buttons clicked in the frame, in order (button paths)
-  std::optional<bool> background;        ///< the app went to the background (true) or came back
-  std::vector<std::string> clicksAfter;  ///< clicked after the frame, before the next one
-  std::optional<bool> backgroundAfter;   ///< the app's change after the frame, before the next
+  double delta = 0;                 ///< real time of the frame, s
+  controls::Held held;              ///< the player's controls during the frame
+  std::vector<ReplayEvent> during;  ///< in the frame's input step, in the order they came
+  std::vector<ReplayEvent> after;   ///< after the frame, before the next one, in order
 };
 
 struct ReplayOutcome {
@@ -92,9 +104,11 @@ class ReplayFile {
   [[nodiscard]] static std::optional<Replay> load(const std::filesystem::path& file,
                                                   std::string_view build, std::string& error);
 
-  /// This build's fingerprint: the format's version and the gameplay scene `sceneFile` the
-  /// levels are played in (what a replay depends on beyond the code).
-  [[nodiscard]] static std::string fingerprint(const std::filesystem::path& sceneFile);
+  /// A build's fingerprint: the format's version, the compiler, the hash of the game's code
+  /// `codeHash` (replay_code_hash.h) and the gameplay scene `sceneFile` the levels are played
+  /// in; a change to any of them changes it.
+  [[nodiscard]] static std::string fingerprint(std::string_view codeHash,
+                                               const std::filesystem::path& sceneFile);
   /// FNV-1a 64 of `bytes`.
   [[nodiscard]] static std::uint64_t checksum(std::string_view bytes) noexcept;
 };

@@ -1,10 +1,12 @@
 #include "app/replay_player.h"
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/services/internal/prefs_store.h"
 #include "engine/services/prefs.h"
 #include "engine/ui/button.h"
 #include "game/shell/level_selection.h"
@@ -16,7 +18,7 @@ namespace mh::app {
 ReplayPlayer::ReplayPlayer(engine::Engine& engine) : engine_(engine) { engine_.addSystem(*this); }
 
 ReplayPlayer::~ReplayPlayer() {
-  if (playing_) prefs::setInt(saved::kPlayUnfocused, keptPlayUnfocused_);
+  if (active()) engine_.prefs().resumeSaving();
   engine_.removeSystem(*this);
 }
 
@@ -26,58 +28,83 @@ void ReplayPlayer::choose(const ReplayStart& start) {
   controls::setMode(start.mode);
 }
 
+void ReplayPlayer::holdSaving() {
+  engine_.prefs().resumeSaving();  // what an earlier replay changed goes
+  engine_.prefs().holdSaving();
+}
+
 void ReplayPlayer::startWithLoad(Replay replay) {
   replay_ = std::move(replay);
-  playing_ = false;
+  next_ = 0;
+  holdSaving();  // the level's loading writes nothing either
   choose(replay_.start);
-  loading_ = engine_.scenes().request(saved::kGameplay);
+  stage_ = engine_.scenes().request(saved::kGameplay) ? Stage::loading : Stage::none;
+  if (stage_ == Stage::none) engine_.prefs().resumeSaving();
 }
 
 void ReplayPlayer::startNow(Replay replay) {
   replay_ = std::move(replay);
+  holdSaving();
   begin();
 }
 
 void ReplayPlayer::begin() {
-  loading_ = false;
-  playing_ = !replay_.frames.empty();
+  stage_ = Stage::playing;
   next_ = 0;
+  clockBefore_ = engine_.time();
   engine_.setClock(replay_.start.time, replay_.start.backlog);
   engine_.setTimeScale(replay_.start.timeScale);
-  // The run's own setting while it plays; the player's comes back after.
-  keptPlayUnfocused_ = prefs::getInt(saved::kPlayUnfocused);
+  // The run's own setting while it plays, on the copy of the saved data.
   prefs::setInt(saved::kPlayUnfocused, replay_.start.playUnfocused ? 1 : 0);
   controls::releaseAll();
   log::info("replay: level " + std::to_string(replay_.start.level + 1) + ", " +
             std::to_string(replay_.frames.size()) + " frames");
+  if (replay_.frames.empty()) end();
 }
 
-double ReplayPlayer::nextDelta(double real) const noexcept {
-  return playing_ ? replay_.frames[next_].delta : real;
-}
-
-void ReplayPlayer::frameStart() {
-  if (!playing_) return;
-  const ReplayFrame& frame = replay_.frames[next_];
-  controls::hold(frame.held);
-  for (const std::string& path : frame.clicks) click(path);
-  if (frame.background) engine_.appPause(*frame.background);
-}
-
-void ReplayPlayer::frameEnd() {
-  if (!playing_) return;
-  const ReplayFrame& frame = replay_.frames[next_];
-  for (const std::string& path : frame.clicksAfter) click(path);
-  if (frame.backgroundAfter) engine_.appPause(*frame.backgroundAfter);
-  if (++next_ < replay_.frames.size()) return;
-  playing_ = false;
+void ReplayPlayer::end() {
+  stage_ = Stage::played;
   controls::releaseAll();
-  prefs::setInt(saved::kPlayUnfocused, keptPlayUnfocused_);
+  const double took = engine_.time() - replay_.start.time;
+  engine_.setClock(std::max(engine_.time(), clockBefore_ + took), engine_.fixedStepBacklog());
   log::info("replay: played to its end");
 }
 
+double ReplayPlayer::nextDelta(double real) const noexcept {
+  return playing() ? replay_.frames[next_].delta : real;
+}
+
+void ReplayPlayer::frameStart() {
+  if (!playing()) return;
+  const ReplayFrame& frame = replay_.frames[next_];
+  controls::hold(frame.held);
+  for (const ReplayEvent& e : frame.during) play(e);
+}
+
+void ReplayPlayer::frameEnd() {
+  if (!playing()) return;
+  const ReplayFrame& frame = replay_.frames[next_];
+  for (const ReplayEvent& e : frame.after) play(e);
+  if (++next_ == replay_.frames.size()) end();
+}
+
+void ReplayPlayer::sceneUnloading() {
+  // The unload before the replay's level is its way in; any other leaves it.
+  if (stage_ == Stage::loading || stage_ == Stage::none) return;
+  if (playing()) log::info("replay: its level was left before its end");
+  stage_ = Stage::none;
+  engine_.prefs().resumeSaving();
+}
+
 void ReplayPlayer::sceneLoaded() {
-  if (loading_) begin();
+  if (stage_ == Stage::loading) begin();
+}
+
+void ReplayPlayer::play(const ReplayEvent& event) {
+  if (event.kind == ReplayEvent::Kind::click)
+    click(event.button);
+  else
+    engine_.appPause(event.kind == ReplayEvent::Kind::background);
 }
 
 void ReplayPlayer::click(const std::string& path) {

@@ -3,8 +3,15 @@
 // recorded frame with its length, the player's controls as they were held and the buttons
 // clicked. It is an engine system that must join the engine after the input step, so that in
 // a window what it plays replaces what the player holds; the runner asks it each frame how
-// long the frame is to be. After the last frame the controls are let go and the game goes on
-// as it does.
+// long the frame is to be.
+//
+// A replay changes no saved data: from the moment it is asked for until its level is left (or
+// the player goes), the preference store holds saving (PrefsStore::holdSaving), so that what
+// the run earned or set is played on a copy and dropped. While it plays the clock is the
+// recording's, as the run needs; after the last frame the controls are let go, the clock goes
+// on from where it stood when the replay began plus the time the replay took (never back),
+// and the game goes on from where the replay left it: at the completion panel of a completed
+// run.
 
 #include <cstddef>
 #include <optional>
@@ -33,10 +40,14 @@ class ReplayPlayer final : public engine::EngineSystem {
   void startNow(Replay replay);
 
   /// Playing now: a frame of the replay is next.
-  [[nodiscard]] bool playing() const noexcept { return playing_; }
-  /// Every frame was played.
+  [[nodiscard]] bool playing() const noexcept { return stage_ == Stage::playing; }
+  /// Every frame was played, and the replay's level is still there.
+  [[nodiscard]] bool played() const noexcept { return stage_ == Stage::played; }
+  /// A replay was asked for, plays or has played, and its level has not been left.
+  [[nodiscard]] bool active() const noexcept { return stage_ != Stage::none; }
+  /// Every frame was played (the level may have been left since).
   [[nodiscard]] bool done() const noexcept {
-    return !loading_ && !playing_ && next_ == replay_.frames.size();
+    return stage_ != Stage::loading && stage_ != Stage::playing && next_ == replay_.frames.size();
   }
   /// The length of the next frame while playing, else `real`, s.
   [[nodiscard]] double nextDelta(double real) const noexcept;
@@ -44,18 +55,31 @@ class ReplayPlayer final : public engine::EngineSystem {
 
   void frameStart() override;
   void frameEnd() override;
+  void sceneUnloading() override;
   void sceneLoaded() override;
 
  private:
+  enum class Stage {
+    none,     // no replay, or its level was left
+    loading,  // its level was asked for
+    playing,  // a frame of it is next
+    played,   // every frame was played; its level is still there
+  };
+
+  /// Holds saving on a fresh copy of the saved data.
+  void holdSaving();
   void begin();
+  /// After the last frame: the controls let go, the clock on from the player's.
+  void end();
+  /// Makes a click or an app event as the run had it.
+  void play(const ReplayEvent& event);
   void click(const std::string& path);
 
   engine::Engine& engine_;
   Replay replay_;
-  bool loading_ = false;  // the level's scene was asked for
-  bool playing_ = false;
-  std::size_t next_ = 0;       // the frame to play next
-  int keptPlayUnfocused_ = 0;  // the player's own setting, back once the replay has played
+  Stage stage_ = Stage::none;
+  std::size_t next_ = 0;    // the frame to play next
+  double clockBefore_ = 0;  // game time when the replay began, before the clock was set, s
 };
 
 }  // namespace mh::app

@@ -8,6 +8,7 @@
 #include "game/gameplay/gameplay.h"
 #include "game/gameplay/timer.h"
 #include "game/hud/objective.h"
+#include "game/hud/replay_offer.h"
 #include "game/shell/level_selection.h"
 #include "game/shell/saved_settings.h"
 #include "game/shell/vehicle_selection_n.h"
@@ -31,7 +32,8 @@ ReplayRecorder::ReplayRecorder(engine::Engine& engine, std::string build,
                                std::filesystem::path file)
     : engine_(engine), build_(std::move(build)), file_(std::move(file)) {
   Button::clickWatcher = [this](const Button& b) {
-    if (run_) clicks_.emplace_back(buttonPath(b.gameObject()), engine_.frameCount());
+    if (b.gameObject().getComponent<ReplayOffer>()) return;  // asks for a replay of this run
+    heard({ReplayEvent::Kind::click, buttonPath(b.gameObject())});
   };
   engine_.addSystem(*this);
 }
@@ -55,15 +57,26 @@ std::optional<ReplayOutcome> ReplayRecorder::outcomeNow() {
 std::optional<Replay> ReplayRecorder::current() const {
   if (!run_) return std::nullopt;
   Replay r = *run_;
+  // What came since the last frame came after it: a replay makes it there, before its end.
+  if (!r.frames.empty())
+    for (const auto& [event, in] : events_) r.frames.back().after.push_back(event);
   r.outcome = outcomeNow();
   return r;
+}
+
+void ReplayRecorder::heard(ReplayEvent event) {
+  if (run_) events_.emplace_back(std::move(event), engine_.frameCount());
+}
+
+void ReplayRecorder::appPaused(bool paused) {
+  heard({paused ? ReplayEvent::Kind::background : ReplayEvent::Kind::foreground, {}});
 }
 
 void ReplayRecorder::finish() {
   if (!run_) return;
   const auto run = current();
   run_.reset();
-  clicks_.clear();
+  events_.clear();
   std::string error;
   if (file_.empty()) return;
   if (ReplayFile::save(file_, *run, error))
@@ -78,23 +91,19 @@ void ReplayRecorder::frameStart() {
   ReplayFrame frame;
   frame.delta = engine_.realDeltaTime();
   frame.held = controls::held();
+  // The window's input step (clicks, focus) runs earlier in this frame; a script between
+  // frames.
   const long long now = engine_.frameCount();
   ReplayFrame* before = run_->frames.empty() ? nullptr : &run_->frames.back();
-  for (auto& [path, in] : std::exchange(clicks_, {}))
-    (in < now && before ? before->clicksAfter : frame.clicks).push_back(std::move(path));
-  // The window tells the app of focus in its own step, earlier in this frame; a script
-  // between frames.
-  if (engine_.inBackground() != background_) {
-    background_ = engine_.inBackground();
-    (engine_.backgroundChangedIn() < now && before ? before->backgroundAfter : frame.background) =
-        background_;
-  }
+  for (auto& [event, in] : std::exchange(events_, {}))
+    (in < now && before ? before->after : frame.during).push_back(std::move(event));
   run_->frames.push_back(std::move(frame));
 }
 
 void ReplayRecorder::sceneUnloading() { finish(); }
 
 void ReplayRecorder::sceneLoaded() {
+  if (heldOff_) return;
   if (engine_.scenes().activeIndex() != engine_.scenes().indexOf(saved::kGameplay)) return;
   Replay r;
   r.build = build_;
@@ -105,9 +114,8 @@ void ReplayRecorder::sceneLoaded() {
   r.start.backlog = engine_.fixedStepBacklog();
   r.start.timeScale = engine_.timeScale();
   r.start.playUnfocused = saved::isSet(saved::kPlayUnfocused);
-  background_ = engine_.inBackground();
   run_ = std::move(r);
-  clicks_.clear();
+  events_.clear();
 }
 
 }  // namespace mh::app

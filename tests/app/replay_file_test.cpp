@@ -1,12 +1,17 @@
 // The replay file: what is written reads back exactly, and what was damaged, edited or made
-// by another build is refused with a reason.
+// by another build is refused with a reason; the build's fingerprint follows its game code.
 #include "app/replay_file.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "app/replay_code_hash.h"
 #include "support/test_engine.h"
 
 namespace mh::app {
@@ -21,14 +26,17 @@ Replay sample() {
   a.held.buttons[0] = true;
   a.held.wheel = -0.3333333f;
   a.held.desktop = {1, 0, 0.1f};
-  a.clicks = {"VehicleCanvas/4", "Panels/1/0/6"};
+  using Kind = ReplayEvent::Kind;
+  a.during = {
+      {Kind::click, "VehicleCanvas/4"}, {Kind::background, {}}, {Kind::click, "Panels/1/0/6"}};
+  // A script's between the frames: the app left and came back with no frame between.
+  a.after = {{Kind::click, "Canvas/2"}, {Kind::background, {}}, {Kind::foreground, {}}};
   ReplayFrame b;
   b.delta = 0.0123456789;
   b.held.walk = {0.25f, -1};
   b.held.desktopWalk = {-0.5f, 0.75f};
-  b.background = true;
-  a.clicksAfter = {"Canvas/2"};
-  b.backgroundAfter = false;
+  b.during = {{Kind::foreground, {}}};
+  b.after = {{Kind::background, {}}, {Kind::click, "Canvas/3/1"}};
   r.frames = {a, b};
   r.outcome = ReplayOutcome{true, 47.9333344f, {44.0001f, 0.25f, -235.123f}};
   return r;
@@ -60,10 +68,8 @@ TEST(ReplayFile, WhatIsWrittenReadsBackExactly) {
   for (std::size_t k = 0; k < 2; ++k) {
     EXPECT_EQ(back->frames[k].delta, r.frames[k].delta);
     EXPECT_TRUE(back->frames[k].held == r.frames[k].held) << "frame " << k;
-    EXPECT_EQ(back->frames[k].clicks, r.frames[k].clicks);
-    EXPECT_EQ(back->frames[k].background, r.frames[k].background);
-    EXPECT_EQ(back->frames[k].clicksAfter, r.frames[k].clicksAfter);
-    EXPECT_EQ(back->frames[k].backgroundAfter, r.frames[k].backgroundAfter);
+    EXPECT_TRUE(back->frames[k].during == r.frames[k].during) << "frame " << k << ", in order";
+    EXPECT_TRUE(back->frames[k].after == r.frames[k].after) << "frame " << k << ", in order";
   }
   ASSERT_TRUE(back->outcome);
   EXPECT_EQ(back->outcome->time, r.outcome->time);
@@ -128,14 +134,57 @@ TEST(ReplayFile, AReplayOfAnotherBuildIsNotPlayed) {
   EXPECT_NE(error.find("cannot be read"), std::string::npos) << error;
 }
 
-TEST(ReplayFile, TheFingerprintFollowsTheGameplayScene) {
+TEST(ReplayFile, TheFingerprintFollowsTheGameCodeAndTheGameplayScene) {
   test::TempDir dir;
   const auto scene = dir.path() / "scene.json";
   std::ofstream(scene) << "{\"objects\": []}";
-  const std::string before = ReplayFile::fingerprint(scene);
-  EXPECT_EQ(ReplayFile::fingerprint(scene), before);
+  const std::string before = ReplayFile::fingerprint("0011223344556677", scene);
+  EXPECT_EQ(ReplayFile::fingerprint("0011223344556677", scene), before);
+  EXPECT_NE(ReplayFile::fingerprint("0011223344556678", scene), before) << "other game code";
   std::ofstream(scene) << "{\"objects\": [{}]}";
-  EXPECT_NE(ReplayFile::fingerprint(scene), before);
+  EXPECT_NE(ReplayFile::fingerprint("0011223344556677", scene), before) << "another scene";
+}
+
+// The build step's script on a small tree of its own: the hash it writes for `files`.
+std::string codeHashOf(const std::filesystem::path& root, const std::vector<std::string>& files,
+                       const std::filesystem::path& work) {
+  const std::filesystem::path script =
+      std::filesystem::path(MUDHAUL_TEST_ASSETS) / "../../src/app/replay_code_hash.cmake";
+  const auto list = work / "hashed.list", out = work / "hash.cpp";
+  {
+    std::ofstream lines(list);
+    for (const std::string& f : files) lines << (root / f).string() << "\n";
+  }
+  const std::string command = "cmake -DLIST=" + list.string() + " -DROOT=" + root.string() +
+                              " -DOUT=" + out.string() + " -P " + script.string();
+  if (std::system(command.c_str()) != 0) return "the script failed: " + command;
+  std::ifstream in(out);
+  std::ostringstream text;
+  text << in.rdbuf();
+  const std::string source = text.str();
+  const auto at = source.find("return \"");
+  return at == std::string::npos ? "no hash in: " + source : source.substr(at + 8, 16);
+}
+
+TEST(ReplayFile, TheCodeHashFollowsEveryHashedFileWhereverTheTreeIs) {
+  test::TempDir dir;
+  const std::vector<std::string> files = {"engine/core/a.cpp", "game/gameplay/b.h"};
+  const auto write = [&](const std::filesystem::path& root, const char* b) {
+    std::filesystem::create_directories(root / "engine/core");
+    std::filesystem::create_directories(root / "game/gameplay");
+    std::ofstream(root / files[0]) << "int a() { return 1; }\n";
+    std::ofstream(root / files[1]) << b;
+  };
+  write(dir.path() / "one", "int b();\n");
+  write(dir.path() / "two", "int b();\n");
+  const std::string hash = codeHashOf(dir.path() / "one", files, dir.path());
+  ASSERT_EQ(hash.find_first_not_of("0123456789abcdef"), std::string::npos) << hash;
+  ASSERT_EQ(hash.size(), 16u) << hash;
+  EXPECT_EQ(codeHashOf(dir.path() / "two", files, dir.path()), hash) << "another checkout";
+  write(dir.path() / "two", "int b(int);\n");
+  EXPECT_NE(codeHashOf(dir.path() / "two", files, dir.path()), hash) << "a header changed";
+  EXPECT_NE(codeHashOf(dir.path() / "one", {files[0]}, dir.path()), hash) << "a file fewer";
+  EXPECT_EQ(gameCodeHash().size(), 16u) << "this build's own: " << gameCodeHash();
 }
 
 }  // namespace

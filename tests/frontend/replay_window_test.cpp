@@ -2,6 +2,7 @@
 // keyboard, played back headless (`mudhaul --headless --replay FILE`) and from the completion
 // panel's "watch replay": the same run, frame for frame.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,16 +33,37 @@ struct Played {
   std::string out, err;
 };
 
-Played replayHeadless(const std::filesystem::path& file, const test::TempDir& dir) {
+// `mudhaul --headless --replay FILE`, its saved data in dir/d, with `extra` options.
+Played replayHeadless(const std::filesystem::path& file, const test::TempDir& dir,
+                      const std::string& extra = "") {
   const auto out = dir.path() / "out.txt", err = dir.path() / "err.txt";
   const std::string command = std::string(MUDHAUL_BINARY) + " --headless --replay " +
-                              file.string() + " --data-dir " + (dir.path() / "d").string() + " >" +
-                              out.string() + " 2>" + err.string();
+                              file.string() + " --data-dir " + (dir.path() / "d").string() + " " +
+                              extra + " >" + out.string() + " 2>" + err.string();
   Played p;
   p.status = std::system(command.c_str());
   p.out = readText(out);
   p.err = readText(err);
   return p;
+}
+
+// Everything the preference store of `dataDir` holds on disk, a line a key.
+std::string savedData(const std::filesystem::path& dataDir) {
+  sqlite3* db = nullptr;
+  std::string rows;
+  if (sqlite3_open_v2((dataDir / "prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+      SQLITE_OK) {
+    sqlite3_stmt* query = nullptr;
+    sqlite3_prepare_v2(db, "SELECT key, quote(value) FROM prefs ORDER BY key", -1, &query, nullptr);
+    while (query && sqlite3_step(query) == SQLITE_ROW) {
+      rows += reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+      rows +=
+          std::string(" ") + reinterpret_cast<const char*>(sqlite3_column_text(query, 1)) + "\n";
+    }
+    sqlite3_finalize(query);
+  }
+  sqlite3_close(db);
+  return rows.empty() ? "(nothing)" : rows;
 }
 
 // The player's part: hold Up, and steer with the arrow keys towards where the objective
@@ -135,13 +157,19 @@ TEST(Replays, AKeyboardRunOfLevelOneReplaysHeadlessAndFromThePanelToTheSameEnd) 
     EXPECT_EQ(game.finish(), 0);
   }
 
-  const Played played = replayHeadless(file, dir);
+  const auto again = dir.path() / "again.mhr";
+  const Played played = replayHeadless(file, dir, "--record " + again.string());
   ASSERT_EQ(played.status, 0) << played.out << played.err;
   const auto replayed = outcomeOf(played.out);
   ASSERT_TRUE(replayed) << played.out;
   EXPECT_TRUE(replayed->completed);
   expectSameEnd(*replayed, time, position);
   EXPECT_NE(played.out.find("replay: as recorded"), std::string::npos) << played.out;
+  // The replayed completion earned nothing, and the replay was not recorded.
+  const std::string saved = savedData(dir.path() / "d");
+  for (const char* key : {"TotalCash", "level0", "bestTime0"})
+    EXPECT_EQ(saved.find(key), std::string::npos) << key << " in\n" << saved;
+  EXPECT_FALSE(std::filesystem::exists(again));
 
   // The level changed by hand: refused, and said why.
   std::string text = readText(file);
@@ -178,6 +206,110 @@ TEST(Replays, ARunLeftMidwayReplaysToWhereTheVehicleWasLeft) {
   ASSERT_TRUE(replayed) << played.out;
   EXPECT_FALSE(replayed->completed);
   expectSameEnd(*replayed, time, position);
+}
+
+int savedInt(WindowSession& game, const std::string& key) {
+  return game.send({{"op", "prefs"}, {"get", key}, {"type", "int"}})["value"].get<int>();
+}
+
+// "Watch replay" on the completion panel plays the run again without granting its coins again
+// or recording it; afterwards the panel is back and the clock goes on from where the player
+// was, forward only.
+TEST(Replays, WatchingARunChangesNoSavedDataRecordsNothingAndTheClockGoesOn) {
+  test::TempDir dir;
+  const auto file = dir.path() / "run.mhr", data = dir.path() / "data";
+  WindowSession game({"--record", file.string()}, "", data);
+  startLevel(game, 0);
+  driveByKeys(game, 6000);
+  ASSERT_EQ(game.get("Gameplay.panels[1]")["activeSelf"], true) << "the keys reached the depot";
+  ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 20}}));
+  const std::string saved = savedData(data);
+  const int coins = savedInt(game, "TotalCash");
+  ASSERT_GT(coins, 0) << "the run earned coins";
+  const float time = game.get("timer.timeTaken").get<float>();
+  const double before = game.get("Time.time").get<double>();
+
+  ASSERT_TRUE(game.ok({{"op", "click"}, {"ref", "ReplayOffer.gameObject"}}));
+  ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 3}}));
+  ASSERT_EQ(game.get("Gameplay.panels[1]")["activeSelf"], false) << "the level again";
+  const std::string recorded = readText(file);  // written as the run's level was left
+  EXPECT_NE(recorded.find("\noutcome 1 "), std::string::npos) << "the completed run";
+  ASSERT_TRUE(test::contains(
+      game.send(
+          {{"op", "wait"},
+           {"seconds", 200},
+           {"until", {{"ref", "Gameplay.panels[1]"}, {"key", "activeSelf"}, {"value", true}}}}),
+      {{"value", true}}));
+  // The replay goes on to the frame "watch replay" was clicked in, 20 frames on.
+  ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 30}}));
+  EXPECT_EQ(game.get("timer.timeTaken").get<float>(), time) << "the same run";
+  EXPECT_EQ(savedData(data), saved) << "the replayed completion saved nothing";
+
+  const double after = game.get("Time.time").get<double>();
+  EXPECT_GT(after, before + time) << "the clock went on from the player's, not the recording's";
+  ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 60}}));
+  EXPECT_NEAR(game.get("Time.time").get<double>() - after, 1.0, 1e-6) << "and goes on";
+  EXPECT_EQ(game.get("Gameplay.panels[1]")["activeSelf"], true) << "back at the panel";
+  EXPECT_EQ(game.get("ReplayOffer.gameObject")["interactable"], true) << "to watch again";
+
+  ASSERT_TRUE(test::contains(game.send({{"op", "load"}, {"scene", "LevelSelection111"}}),
+                             {{"scene", "LevelSelection111"}}));
+  EXPECT_EQ(savedInt(game, "TotalCash"), coins) << "as the game reads it";
+  EXPECT_EQ(savedData(data), saved);
+  EXPECT_EQ(game.finish(), 0);
+  EXPECT_TRUE(readText(file) == recorded) << "the replay was not recorded over the run";
+}
+
+// The player lets the keys go, the window loses the focus and gets it back (a script's two app
+// events, with frames between or none), the level pauses, Escape resumes it and the keys drive
+// on: the replay pauses and resumes in the same frames, to the same end.
+TEST(Replays, AKeyboardRunPausedByLosingFocusReplaysToTheSameEnd) {
+  const struct {
+    const char* what;
+    int framesAway;  // between leaving and coming back
+  } cases[] = {{"back at once", 0}, {"back after half a second", 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempDir dir;
+    const auto file = dir.path() / "paused.mhr";
+    json position;
+    float time = 0;
+    {
+      WindowSession game({"--record", file.string()});
+      startLevel(game, 0);
+      driveByKeys(game, 1680);  // past the loading of the trolley
+      for (const char* key : {"Up", "Left", "Right"}) {
+        ASSERT_TRUE(game.ok({{"op", "key"}, {"key", key}, {"down", false}}));
+      }
+      ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 30}}));
+      ASSERT_GT(game.get("Gameplay.players[0]")["speed"].get<double>(), 5) << "coasting";
+      ASSERT_TRUE(game.ok({{"op", "app"}, {"event", "background"}}));
+      if (c.framesAway > 0) {
+        ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", c.framesAway}}));
+      }
+      ASSERT_TRUE(game.ok({{"op", "app"}, {"event", "foreground"}}));
+      ASSERT_TRUE(test::contains(
+          game.send(
+              {{"op", "wait"},
+               {"seconds", 3},
+               {"until", {{"ref", "Gameplay.panels[3]"}, {"key", "activeSelf"}, {"value", true}}}}),
+          {{"value", true}}))
+          << "the level paused";
+      game.closeAnyAd();
+      ASSERT_TRUE(game.typeKey("Escape"));
+      ASSERT_EQ(game.get("Gameplay.panels[3]")["activeSelf"], false) << "resumed";
+      driveByKeys(game, 240);
+      time = game.get("timer.timeTaken").get<float>();
+      position = game.get("Gameplay.players[0]")["position"];
+      EXPECT_EQ(game.finish(), 0);
+    }
+    const Played played = replayHeadless(file, dir);
+    EXPECT_EQ(played.status, 0) << played.out << played.err;
+    const auto replayed = outcomeOf(played.out);
+    ASSERT_TRUE(replayed) << played.out;
+    EXPECT_FALSE(replayed->completed);
+    expectSameEnd(*replayed, time, position);
+  }
 }
 
 }  // namespace

@@ -321,6 +321,10 @@ AutomationDriver::Reply AutomationDriver::prefs(const Command& c) {
     case engine::PrefsStore::Outcome::pending:
       throw GameFailed("prefs: '" + log::excerpt(key) + "' is not on disk (" + written.reason +
                        "); the game holds it in memory and saves it once the store can be written");
+    case engine::PrefsStore::Outcome::held:
+      throw GameFailed("prefs: '" + log::excerpt(key) +
+                       "' is not saved: saving is held while a replay plays, and the value is "
+                       "dropped when it ends");
     case engine::PrefsStore::Outcome::refused:
       break;
   }

@@ -824,6 +824,47 @@ TEST_F(PrefsStoreTest, WritesWhileAnotherProcessHoldsTheLockArePendingAndLandWit
   EXPECT_EQ(reopened.getInt("after"), 3);
 }
 
+// --- holding the saved data -----------------------------------------------------------------
+
+TEST_F(PrefsStoreTest, WritesWhileSavingIsHeldAreReadBackNeverSavedAndDroppedOnResuming) {
+  {
+    PrefsStore store(file_);
+    store.setInt("TotalCash", 1000);
+    store.setInt("level0", 0);
+    test::LockHolder lock(file_);
+    EXPECT_EQ(store.setInt("level0", 1).outcome, PrefsStore::Outcome::pending);
+    store.holdSaving();
+    EXPECT_TRUE(store.savingHeld());
+    const PrefsStore::WriteResult held = store.setInt("TotalCash", 2000);
+    EXPECT_EQ(held.outcome, PrefsStore::Outcome::held);
+    store.setInt("level0", 7);
+    store.setFloat("bestTime0", 47.5f);
+    EXPECT_EQ(store.getInt("TotalCash"), 2000) << "read back at once";
+    EXPECT_EQ(store.getInt("level0"), 7);
+    EXPECT_EQ(store.size(), 3u);
+
+    lock.release();
+    EXPECT_TRUE(store.savePending()) << "the write pending before the hold still lands";
+    EXPECT_EQ(querySql(file_, "SELECT value FROM prefs WHERE key = 'level0'"), "1");
+    EXPECT_EQ(querySql(file_, "SELECT count(*) FROM prefs WHERE key = 'bestTime0'"), "0");
+
+    store.holdSaving();  // held already: the copy stays
+    EXPECT_EQ(store.getInt("TotalCash"), 2000);
+    store.resumeSaving();
+    EXPECT_FALSE(store.savingHeld());
+    EXPECT_EQ(store.getInt("TotalCash"), 1000) << "the held writes are gone";
+    EXPECT_EQ(store.getInt("level0"), 1);
+    EXPECT_EQ(store.getFloat("bestTime0"), 0.0f);
+    EXPECT_EQ(store.size(), 2u);
+    EXPECT_EQ(store.setInt("TotalCash", 1500).outcome, PrefsStore::Outcome::saved)
+        << "saving again";
+  }
+  PrefsStore reopened(file_);
+  EXPECT_EQ(reopened.getInt("TotalCash"), 1500);
+  EXPECT_EQ(reopened.getInt("level0"), 1);
+  EXPECT_EQ(reopened.size(), 2u);
+}
+
 TEST_F(PrefsStoreTest, AWriteWaitsOutALockThatIsLetGoWithinTheBusyTimeout) {
   PrefsStore store(file_);
   test::LockHolder lock(file_);

@@ -17,6 +17,9 @@ class EngineSystem {
   virtual void sceneUnloading() {}
   /// After a loaded scene's objects were created and enabled.
   virtual void sceneLoaded() {}
+  /// The app goes to the background (true) or comes back (Engine::appPause), whenever that is
+  /// told, in a frame or between two; before any component hears of it.
+  virtual void appPaused(bool /*paused*/) {}
 };
 
 }  // namespace mh::engine

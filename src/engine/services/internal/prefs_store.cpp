@@ -398,18 +398,20 @@ bool PrefsStore::moveAside(std::filesystem::path& movedTo, std::string& error) {
 }
 
 int PrefsStore::getInt(std::string_view key) const noexcept {
-  const auto it = table_.find(key);
-  if (it == table_.end()) return 0;
+  const Table& table = read();
+  const auto it = table.find(key);
+  if (it == table.end()) return 0;
   return it->second.isFloat ? toInt(it->second.real) : it->second.integer;
 }
 
 float PrefsStore::getFloat(std::string_view key) const noexcept {
-  const auto it = table_.find(key);
-  if (it == table_.end()) return 0.0f;
+  const Table& table = read();
+  const auto it = table.find(key);
+  if (it == table.end()) return 0.0f;
   return it->second.isFloat ? it->second.real : static_cast<float>(it->second.integer);
 }
 
-std::size_t PrefsStore::size() const noexcept { return table_.size(); }
+std::size_t PrefsStore::size() const noexcept { return read().size(); }
 
 std::size_t PrefsStore::pendingCount() const noexcept { return pending_.size(); }
 
@@ -438,6 +440,10 @@ PrefsStore::WriteResult PrefsStore::set(std::string_view key, const Value& value
   if (value.isFloat && std::isnan(value.real)) {
     return refuse("NaN cannot be saved under '" + std::string(key) + "'");
   }
+  if (held_) {
+    held_->insert_or_assign(std::string(key), value);
+    return {Outcome::held, "saving is held"};
+  }
   const auto it = table_.find(key);
   if (it == table_.end()) {
     table_.emplace(std::string(key), value);
@@ -451,6 +457,12 @@ PrefsStore::WriteResult PrefsStore::set(std::string_view key, const Value& value
 }
 
 bool PrefsStore::savePending() { return save(/*wait=*/false); }
+
+void PrefsStore::holdSaving() {
+  if (!held_) held_ = table_;
+}
+
+void PrefsStore::resumeSaving() { held_.reset(); }
 
 void PrefsStore::frameEnd() {
   if (pending_.empty() || --framesToRetry_ > 0) return;

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -47,6 +48,7 @@ class PrefsStore final : public EngineSystem {
     saved,    ///< committed: survives the process being killed now
     pending,  ///< read back from memory at once, not on disk yet; retried until it lands
     refused,  ///< not stored at all: a key longer than kMaxKeyBytes, or a NaN
+    held,     ///< saving is held (holdSaving): in memory only, dropped when saving resumes
   };
   struct WriteResult {
     Outcome outcome = Outcome::saved;  ///< what became of it
@@ -90,6 +92,16 @@ class PrefsStore final : public EngineSystem {
   WriteResult setFloat(std::string_view key, float value);
   /// Commits every pending write now, without waiting for a lock; true when none is left.
   bool savePending();
+
+  // --- holding the saved data (a replay playing) -----------------------------------------
+  /// From now on reads and writes go to a copy of the table as it stands, in memory only: the
+  /// disk and the saved values never see those writes. Writes pending already keep being
+  /// retried. Nothing when saving is already held.
+  void holdSaving();
+  /// Drops the copy and every write made to it: reads see the saved values again and writes
+  /// reach the disk. Nothing unless saving is held.
+  void resumeSaving();
+  [[nodiscard]] bool savingHeld() const noexcept { return held_.has_value(); }
 
   // --- EngineSystem ----------------------------------------------------------------------------
   /// While writes are pending, every kRetryFrames frames: savePending(). Nothing otherwise.
@@ -152,6 +164,8 @@ class PrefsStore final : public EngineSystem {
   void troubleStarts(std::string cause, const std::string& message);
   /// The path as messages quote it.
   [[nodiscard]] std::string shown() const;
+  /// The table reads come from: the copy while saving is held.
+  [[nodiscard]] const Table& read() const noexcept { return held_ ? *held_ : table_; }
 
   std::filesystem::path file_;                  ///< the database file
   Table table_;                                 ///< every key and its value as last written
@@ -162,6 +176,7 @@ class PrefsStore final : public EngineSystem {
   StatementPtr upsert_;                         ///< writes one row
   StatementPtr begin_;                          ///< BEGIN IMMEDIATE
   StatementPtr commit_;                         ///< COMMIT
+  std::optional<Table> held_;  ///< while saving is held: the copy reads and writes go to
 };
 
 }  // namespace mh::engine
