@@ -252,7 +252,7 @@ std::vector<TerrainMesh::Drawn> TerrainMesh::select(const Frustum& frustum, cons
     const float metres = (nearest - cameraLocal).length();
     if (metres > farthest) continue;
     const float d = metres / chunkSpan_;
-    out.push_back({static_cast<int>(k), d < 0.6f ? 0 : d < 1.6f ? 1 : d < 3.5f ? 2 : 3, d});
+    out.push_back({static_cast<int>(k), d < 0.45f ? 0 : d < 1.2f ? 1 : d < 2.5f ? 2 : 3, d});
   }
   // Nearest first: what a near hill hides behind it fails the depth test before it is shaded.
   std::sort(out.begin(), out.end(),
