@@ -2,7 +2,8 @@
 // 1280x720 in a hidden window, GL finished each time, with the whole interface over it (the
 // level's HUD and cockpit, the on-screen pedals and steering, and the ads' banner): the frame
 // time a player waits for ("median_ms", "p95_ms"), what it draws ("triangles", "draw_calls",
-// "banners"), and the interface's part of the frame ("ui_median_ms"). The baseline is what
+// "banners"), the interface's part of the frame ("ui_median_ms") and the time the view takes
+// to hand its work to GL ("submit_median_ms"). The baseline is what
 // the same frame's triangles cost at the least: the triangles the frame drew, merged in world
 // space into one static buffer and drawn with one call and the objects' shader, with no sky
 // and no interface. "x_baseline" is the frame's median over the baseline's. Needs a display
@@ -98,13 +99,19 @@ struct View {
 // the frame times, the interface's among them when there is one, and returns the median, ms.
 template <class DrawView, class DrawUi>
 double timeFrames(benchmark::State& state, View& v, DrawView&& view, DrawUi&& ui) {
-  std::vector<double> ms, uiMs;  // the whole frame, and the interface's part of it
+  // The whole frame, the interface's part of it, and the view's handing over to GL (a
+  // software GL shades the vertices and sorts the triangles into tiles then, on this thread).
+  std::vector<double> ms, uiMs, submitMs;
   for (auto _ : state) {
     ms.clear();
     uiMs.clear();
+    submitMs.clear();
     for (int k = 0; k < kFrames; ++k) {
       const auto start = std::chrono::steady_clock::now();
       view();
+      submitMs.push_back(
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+              .count());
       v.desktop->window().waitForGpu();
       const auto viewDrawn = std::chrono::steady_clock::now();
       ui();
@@ -116,10 +123,12 @@ double timeFrames(benchmark::State& state, View& v, DrawView&& view, DrawUi&& ui
   }
   std::sort(ms.begin(), ms.end());
   std::sort(uiMs.begin(), uiMs.end());
+  std::sort(submitMs.begin(), submitMs.end());
   const double median = ms[ms.size() / 2];
   state.counters["median_ms"] = median;
   state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
   state.counters["ui_median_ms"] = uiMs[uiMs.size() / 2];
+  state.counters["submit_median_ms"] = submitMs[submitMs.size() / 2];
   return median;
 }
 
