@@ -149,7 +149,6 @@ void Engine::lateUpdate() { updates_.run(UpdateLists::List::late, "onLateUpdate"
 
 void Engine::appPause(bool paused) {
   background_ = paused;
-  backgroundChangedIn_ = frame_;
   for (EngineSystem* s : systems_) s->appPaused(paused);
   std::vector<Handle<Component>> targets;
   forEachObject([&](GameObject& o) {

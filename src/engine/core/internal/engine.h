@@ -66,8 +66,6 @@ class Engine {
   void appPause(bool paused);
   /// Whether the app was last told it went to the background (and not yet back).
   [[nodiscard]] bool inBackground() const noexcept { return background_; }
-  /// The frame (frameCount) during or after which that was last told.
-  [[nodiscard]] long long backgroundChangedIn() const noexcept { return backgroundChangedIn_; }
 
   // --- the scene ---------------------------------------------------------------------------
   /// Root objects of the active scene and those that survive loads, in scene order.
@@ -142,7 +140,6 @@ class Engine {
   float delta_ = 0;
   double realDelta_ = 0;
   bool background_ = false;
-  long long backgroundChangedIn_ = 0;
   float timeScale_ = 1;
   double fixedAccumulator_ = 0;
   long long frame_ = 0;
