@@ -44,8 +44,8 @@ namespace {
   "  return uSunColor * shine * s4 * s4 * s4 * step(0.0, dot(n, -uSunDir));\n"                \
   "}\n"                                                                                       \
   "float fogAmount(vec3 world) {\n"                                                           \
-  "  float d = length(world - uCameraPos) / uFogDistance;\n"                                  \
-  "  return 1.0 - exp(-3.0 * d * d);\n"                                                       \
+  "  vec3 d = (world - uCameraPos) / uFogDistance;\n"                                         \
+  "  return 1.0 - exp(-3.0 * dot(d, d));\n"                                                   \
   "}\n"
 
 }  // namespace
@@ -81,8 +81,11 @@ void main() {
   vUv = uv / uTileSize + iExtra.xy;
   bool unlit = iExtra.z > 0.5;
   float fog = fogAmount(world);
-  vec3 light = unlit ? vec3(1.0) : diffuseLight(n, world);
-  vec3 glint = unlit ? vec3(0.0) : sunGlint(n, world, iExtra.w);
+  vec3 light = vec3(1.0), glint = vec3(0.0);
+  // Branches, not selects: the vertices of one instance go together, so a software GL skips
+  // what none of them needs.
+  if (!unlit) light = diffuseLight(n, world);
+  if (!unlit && iExtra.w > 0.0) glint = sunGlint(n, world, iExtra.w);
   // The colour shows at twice the texture, which averages a half.
   vMul = iColor.rgb * 2.0 * light * (1.0 - fog);
   vAdd = vec4(glint * (1.0 - fog) + uFogColor * fog, iColor.a);
