@@ -218,7 +218,7 @@ def message(name, id, size, title, title_top, title_font, title_colour, hint, hi
 def screen(back, select):
     """What the garage shows over the showroom; `back` and `select` are the bindings of the
     back and select buttons."""
-    coins = node("Coins", components=[rect((1, 0), (1, 0), (-24, 84), (230, 56)), image(BOX)],
+    coins = node("Coins", components=[rect((1, 0), (1, 0), (-24, 100), (230, 56)), image(BOX)],
                  children=[
                      node("Coin", components=[rect((0, 0.5), (0, 0.5), (12, 0), (36, 36)),
                                               image([0.98, 0.8, 0.25, 1.0])]),
@@ -233,9 +233,9 @@ def screen(back, select):
                            id="priceLabel")])
     ok = button("button", "Ok", (0.5, 1), (0.5, 1), (0, -24), (180, 56), "OK", garage_call("Ok"))
     return [
-        label("Title", (0.5, 0), (0.5, 0), (0, 84), (400, 56), "GARAGE", 44, [1, 1, 1]),
+        label("Title", (0.5, 0), (0.5, 0), (0, 100), (400, 56), "GARAGE", 44, [1, 1, 1]),
         coins,
-        button("small", "Back", (0, 0), (0, 0), (24, 84), (150, 56), "BACK", back,
+        button("small", "Back", (0, 0), (0, 0), (24, 100), (150, 56), "BACK", back,
                shortcut="back"),
         button("button", "Left", (0.06, 0.5), (0.5, 0.5), (0, 0), (84, 110), "<",
                garage_call("Left"), font=56, colour=GREY),
