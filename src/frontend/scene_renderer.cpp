@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <typeinfo>
+#include <vector>
 
 #include "engine/physics/box_collider.h"
 #include "engine/physics/character_controller.h"
@@ -69,12 +71,35 @@ SceneRenderer::SceneRenderer(engine::Engine& engine, const Window& window)
       meshes_.push_back(std::make_unique<GpuMesh>(meshData_.back()));
     }
   glGenBuffers(1, &instanceBuffer_);
-  glGenVertexArrays(1, &emptyVao_);
+  makeSkyGrid();
 }
 
 SceneRenderer::~SceneRenderer() {
-  glDeleteVertexArrays(1, &emptyVao_);
+  glDeleteBuffers(1, &skyCorners_);
+  glDeleteVertexArrays(1, &skyVao_);
   glDeleteBuffers(1, &instanceBuffer_);
+}
+
+void SceneRenderer::makeSkyGrid() {
+  // Two triangles a cell, naming the grid's corners row by row; the sky's vertex shader
+  // places a corner from its number alone.
+  std::vector<std::uint32_t> corners;
+  const auto at = [](int x, int y) {
+    return static_cast<std::uint32_t>(y * (kSkyCellsAcross + 1) + x);
+  };
+  for (int y = 0; y < kSkyCellsUp; ++y)
+    for (int x = 0; x < kSkyCellsAcross; ++x)
+      for (const std::uint32_t c :
+           {at(x, y), at(x + 1, y), at(x + 1, y + 1), at(x, y), at(x + 1, y + 1), at(x, y + 1)})
+        corners.push_back(c);
+  glGenVertexArrays(1, &skyVao_);
+  glBindVertexArray(skyVao_);
+  glGenBuffers(1, &skyCorners_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyCorners_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(corners.size() * sizeof(std::uint32_t)), corners.data(),
+               GL_STATIC_DRAW);
+  glBindVertexArray(0);
 }
 
 SceneRenderer::Pose SceneRenderer::place(const Pose& parent, const GameObject& o) {

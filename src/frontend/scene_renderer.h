@@ -161,6 +161,7 @@ class SceneRenderer final : public engine::EngineSystem {
 
   // Drawing (scene_renderer_draw.cpp).
   void setSky();
+  void makeSkyGrid();
   /// m at which the fog is nearly whole (the shaders' reach), and past which it hides all.
   [[nodiscard]] float fogReach(const View& view) const noexcept;
   [[nodiscard]] float fogOut(const View& view) const noexcept;
@@ -186,7 +187,10 @@ class SceneRenderer final : public engine::EngineSystem {
   TextureLibrary textures_;
   ShaderProgram objects_, plainObjects_, terrain_, shadows_, particles_;
   ShaderProgram sky_, sunlitSky_;  // the sky, and the sky with the sun's disc in view
-  GLuint instanceBuffer_ = 0, emptyVao_ = 0;
+  // The sky's grid over the screen: cells small enough that its smooth colours interpolate
+  // without a seam, few enough that its corners cost nothing; each corner shaded once.
+  static constexpr int kSkyCellsAcross = 32, kSkyCellsUp = 18;
+  GLuint instanceBuffer_ = 0, skyVao_ = 0, skyCorners_ = 0;
   std::vector<Instance> instances_;  // what this frame's instanced calls read
 
   struct CachedTerrain {

@@ -17,9 +17,6 @@ constexpr float kPi = 3.14159265f;
 constexpr int kMaxSpots = 8;
 constexpr std::size_t kMaxParticles = 20000;
 constexpr float kRutOffset = 1.1f;  // m from a road's centre line to each wheel track
-// The sky's grid over the screen: cells small enough that its smooth colours interpolate
-// without a seam, few enough that its corners cost nothing.
-constexpr int kSkyCellsAcross = 32, kSkyCellsUp = 18;
 
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 float luminance(const Vec3& c) { return 0.3f * c.x + 0.59f * c.y + 0.11f * c.z; }
@@ -330,8 +327,8 @@ void SceneRenderer::drawSky(const View& view) {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, textures_.skyClouds());
   glDepthMask(GL_FALSE);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, kSkyCellsAcross * kSkyCellsUp * 6);
+  glBindVertexArray(skyVao_);
+  glDrawElements(GL_TRIANGLES, kSkyCellsAcross * kSkyCellsUp * 6, GL_UNSIGNED_INT, nullptr);
   glDepthMask(GL_TRUE);
   ++stats_.drawCalls;
   stats_.triangles += kSkyCellsAcross * kSkyCellsUp * 2;

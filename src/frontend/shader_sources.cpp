@@ -200,11 +200,9 @@ out vec3 vSky;     // the sky's colour there without clouds or the sun's disc
 out vec3 vGlow;    // the sun's light on the clouds
 out vec3 vClouds;  // xy: the cloud texture's coordinates; z: how much cloud shows, 0..1
 void main() {
-  // A grid of cells over the screen at the far plane, two triangles each: what varies
-  // smoothly across the sky is worked out at its corners, so a pixel does little.
-  int cell = gl_VertexID / 6, corner = gl_VertexID - cell * 6;
-  ivec2 at = ivec2(cell % uCells.x, cell / uCells.x);
-  at += ivec2(corner == 1 || corner == 2 || corner == 4 ? 1 : 0, corner >= 2 && corner != 3 ? 1 : 0);
+  // A grid of cells over the screen at the far plane, its corners numbered row by row: what
+  // varies smoothly across the sky is worked out at them, so a pixel does little.
+  ivec2 at = ivec2(gl_VertexID % (uCells.x + 1), gl_VertexID / (uCells.x + 1));
   vec2 p = vec2(at) / vec2(uCells) * 2.0 - 1.0;
   vec3 d = uForward + uRight * p.x + uUp * p.y;
   vDir = vec3(uTurn.x * d.x - uTurn.y * d.z, d.y, uTurn.y * d.x + uTurn.x * d.z);
