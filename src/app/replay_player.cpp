@@ -19,6 +19,7 @@ ReplayPlayer::ReplayPlayer(engine::Engine& engine) : engine_(engine) { engine_.a
 
 ReplayPlayer::~ReplayPlayer() {
   if (active()) engine_.prefs().resumeSaving();
+  engine_.holdPlayerInput(false);
   engine_.removeSystem(*this);
 }
 
@@ -51,6 +52,7 @@ void ReplayPlayer::startNow(Replay replay) {
 void ReplayPlayer::begin() {
   stage_ = Stage::playing;
   next_ = 0;
+  engine_.holdPlayerInput(true);
   clockBefore_ = engine_.time();
   engine_.setClock(replay_.start.time, replay_.start.backlog);
   engine_.setTimeScale(replay_.start.timeScale);
@@ -64,6 +66,7 @@ void ReplayPlayer::begin() {
 
 void ReplayPlayer::end() {
   stage_ = Stage::played;
+  engine_.holdPlayerInput(false);
   controls::releaseAll();
   const double took = engine_.time() - replay_.start.time;
   engine_.setClock(std::max(engine_.time(), clockBefore_ + took), engine_.fixedStepBacklog());
@@ -93,6 +96,7 @@ void ReplayPlayer::sceneUnloading() {
   if (stage_ == Stage::loading || stage_ == Stage::none) return;
   if (playing()) log::info("replay: its level was left before its end");
   stage_ = Stage::none;
+  engine_.holdPlayerInput(false);
   engine_.prefs().resumeSaving();
 }
 

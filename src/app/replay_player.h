@@ -11,7 +11,8 @@
 // recording's, as the run needs; after the last frame the controls are let go, the clock goes
 // on from where it stood when the replay began plus the time the replay took (never back),
 // and the game goes on from where the replay left it: at the completion panel of a completed
-// run.
+// run. While it plays, the viewer's own taps, keys and focus changes reach nothing (only an
+// ad or the consent form on screen hears them), so that nothing knocks the run off course.
 
 #include <cstddef>
 #include <optional>

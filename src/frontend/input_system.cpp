@@ -41,6 +41,12 @@ void InputSystem::frameStart() {
     players_.releaseAll();
   }
   captured_ = capturing;
+  if (engine_.playerInputHeld() && !held_) {
+    // A replay took over: what the player held is let go.
+    pointers_.cancelAll();
+    players_.releaseAll();
+  }
+  held_ = engine_.playerInputHeld();
   layout_.build(engine_, width, height, controls::mode());
   const std::vector<SDL_Event> events = std::exchange(events_, {});
   for (const SDL_Event& e : events) take(e);
@@ -59,6 +65,7 @@ void InputSystem::frameStart() {
 
 void InputSystem::take(const SDL_Event& e) {
   const bool capturing = overlay_ && overlay_->capturing();
+  if (held_ && !capturing) return;  // a replay plays: only an ad or the form hears the player
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

@@ -10,6 +10,7 @@
 //   3. the keyboard and game controllers (PlayerInput): the key actions back and get in /
 //      out click the topmost button whose shortcut names them among those a tap could
 //      reach now (none under a panel), and what is held drives and walks.
+// While the engine holds the player's input (a replay plays), only the ads' overlay hears it.
 // It must join the engine after the window, so that its frameStart runs after the window's.
 
 #include <SDL2/SDL.h>
@@ -63,6 +64,7 @@ class InputSystem final : public engine::EngineSystem {
   std::vector<SDL_Event> events_;           // since the last frame, in order
   std::vector<PointerId> overlayPointers_;  // pointers that went down on the overlay
   bool captured_ = false;                   // the overlay had the screen last frame
+  bool held_ = false;                       // the player's input was held last frame
   std::optional<std::string> lastPress_;
 };
 

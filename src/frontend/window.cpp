@@ -156,6 +156,12 @@ void Window::push(SDL_Event event) {
 
 void Window::frameStart() {
   pumpEvents();
+  if (engine_.playerInputHeld()) {
+    // Kept, down to the last: once the hold ends the app hears where it stands.
+    if (focusChanges_.size() > 1)
+      focusChanges_.erase(focusChanges_.begin(), focusChanges_.end() - 1);
+    return;
+  }
   for (bool gained : std::exchange(focusChanges_, {})) {
     if (gained == !background_) continue;  // no change the app has not already heard of
     background_ = !gained;

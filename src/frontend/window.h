@@ -70,8 +70,11 @@ class Window final : public engine::EngineSystem {
   /// Shows each frame at the end of the frame's drawing step (the window's own loop), or
   /// only on present() (the automation driver).
   void setPresentEachFrame(bool on) noexcept { presentEachFrame_ = on; }
-  /// Whether focus changes reach the game (WindowOptions::followFocus).
-  [[nodiscard]] bool followsFocus() const noexcept { return followFocus_; }
+  /// Whether focus changes reach the game (WindowOptions::followFocus), now: not while the
+  /// player's input is held (Engine::holdPlayerInput).
+  [[nodiscard]] bool followsFocus() const noexcept {
+    return followFocus_ && !engine_.playerInputHeld();
+  }
 
   [[nodiscard]] SDL_Window* sdlWindow() const noexcept { return window_; }
   [[nodiscard]] SDL_GLContext glContext() const noexcept { return context_; }

@@ -146,6 +146,13 @@ TEST(Replays, AKeyboardRunOfLevelOneReplaysHeadlessAndFromThePanelToTheSameEnd) 
     ASSERT_TRUE(game.ok({{"op", "click"}, {"ref", "ReplayOffer.gameObject"}}));
     ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 3}}));
     EXPECT_EQ(game.get("Gameplay.panels[1]")["activeSelf"], false) << "the level again";
+    // The viewer taps the pause button, presses Esc and steers: none of it reaches the run.
+    EXPECT_TRUE(game.tap(242, 46).is_null()) << "the tap reached nothing";
+    ASSERT_TRUE(game.typeKey("Escape"));
+    ASSERT_TRUE(game.ok({{"op", "key"}, {"key", "Left"}, {"down", true}}));
+    ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 90}}));
+    ASSERT_TRUE(game.ok({{"op", "key"}, {"key", "Left"}, {"down", false}}));
+    EXPECT_EQ(game.get("Gameplay.panels[3]")["activeSelf"], false) << "not paused";
     ASSERT_TRUE(test::contains(
         game.send(
             {{"op", "wait"},

@@ -66,6 +66,10 @@ class Engine {
   void appPause(bool paused);
   /// Whether the app was last told it went to the background (and not yet back).
   [[nodiscard]] bool inBackground() const noexcept { return background_; }
+  /// While held (a replay plays the recorded ones instead), the player's own taps, keys,
+  /// controllers and focus changes reach nothing in the game.
+  void holdPlayerInput(bool held) noexcept { playerInputHeld_ = held; }
+  [[nodiscard]] bool playerInputHeld() const noexcept { return playerInputHeld_; }
 
   // --- the scene ---------------------------------------------------------------------------
   /// Root objects of the active scene and those that survive loads, in scene order.
@@ -140,6 +144,7 @@ class Engine {
   float delta_ = 0;
   double realDelta_ = 0;
   bool background_ = false;
+  bool playerInputHeld_ = false;
   float timeScale_ = 1;
   double fixedAccumulator_ = 0;
   long long frame_ = 0;
