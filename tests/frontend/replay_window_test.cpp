@@ -126,6 +126,18 @@ void expectSameEnd(const Outcome& replayed, float time, const json& position) {
   EXPECT_NEAR(replayed.z, position[2].get<double>(), 1e-3);
 }
 
+// `file`, a run left before its end at `time` with the vehicle at `position`, replayed
+// headless to the same end.
+void expectUnfinishedRunReplays(const std::filesystem::path& file, const test::TempDir& dir,
+                                float time, const json& position) {
+  const Played played = replayHeadless(file, dir);
+  EXPECT_EQ(played.status, 0) << played.out << played.err;
+  const auto replayed = outcomeOf(played.out);
+  ASSERT_TRUE(replayed) << played.out;
+  EXPECT_FALSE(replayed->completed);
+  expectSameEnd(*replayed, time, position);
+}
+
 TEST(Replays, AKeyboardRunOfLevelOneReplaysHeadlessAndFromThePanelToTheSameEnd) {
   test::TempDir dir;
   const auto file = dir.path() / "level1.mhr";
@@ -207,12 +219,7 @@ TEST(Replays, ARunLeftMidwayReplaysToWhereTheVehicleWasLeft) {
     position = game.get("Gameplay.players[0]")["position"];
     EXPECT_EQ(game.finish(), 0);
   }
-  const Played played = replayHeadless(file, dir);
-  ASSERT_EQ(played.status, 0) << played.out << played.err;
-  const auto replayed = outcomeOf(played.out);
-  ASSERT_TRUE(replayed) << played.out;
-  EXPECT_FALSE(replayed->completed);
-  expectSameEnd(*replayed, time, position);
+  expectUnfinishedRunReplays(file, dir, time, position);
 }
 
 int savedInt(WindowSession& game, const std::string& key) {
@@ -310,12 +317,7 @@ TEST(Replays, AKeyboardRunPausedByLosingFocusReplaysToTheSameEnd) {
       position = game.get("Gameplay.players[0]")["position"];
       EXPECT_EQ(game.finish(), 0);
     }
-    const Played played = replayHeadless(file, dir);
-    EXPECT_EQ(played.status, 0) << played.out << played.err;
-    const auto replayed = outcomeOf(played.out);
-    ASSERT_TRUE(replayed) << played.out;
-    EXPECT_FALSE(replayed->completed);
-    expectSameEnd(*replayed, time, position);
+    expectUnfinishedRunReplays(file, dir, time, position);
   }
 }
 
