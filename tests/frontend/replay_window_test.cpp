@@ -126,6 +126,16 @@ void expectSameEnd(const Outcome& replayed, float time, const json& position) {
   EXPECT_NEAR(replayed.z, position[2].get<double>(), 1e-3);
 }
 
+// Plays on (up to 200 s of game time) until the completion panel is up.
+bool reachesTheCompletionPanel(WindowSession& game) {
+  return test::contains(
+      game.send(
+          {{"op", "wait"},
+           {"seconds", 200},
+           {"until", {{"ref", "Gameplay.panels[1]"}, {"key", "activeSelf"}, {"value", true}}}}),
+      {{"value", true}});
+}
+
 // `file`, a run left before its end at `time` with the vehicle at `position`, replayed
 // headless to the same end.
 void expectUnfinishedRunReplays(const std::filesystem::path& file, const test::TempDir& dir,
@@ -165,12 +175,7 @@ TEST(Replays, AKeyboardRunOfLevelOneReplaysHeadlessAndFromThePanelToTheSameEnd) 
     ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 90}}));
     ASSERT_TRUE(game.ok({{"op", "key"}, {"key", "Left"}, {"down", false}}));
     EXPECT_EQ(game.get("Gameplay.panels[3]")["activeSelf"], false) << "not paused";
-    ASSERT_TRUE(test::contains(
-        game.send(
-            {{"op", "wait"},
-             {"seconds", 200},
-             {"until", {{"ref", "Gameplay.panels[1]"}, {"key", "activeSelf"}, {"value", true}}}}),
-        {{"value", true}}));
+    ASSERT_TRUE(reachesTheCompletionPanel(game));
     ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 20}}));
     EXPECT_EQ(game.get("timer.timeTaken").get<float>(), time) << "watched: the same run";
     EXPECT_EQ(game.finish(), 0);
@@ -248,12 +253,7 @@ TEST(Replays, WatchingARunChangesNoSavedDataRecordsNothingAndTheClockGoesOn) {
   ASSERT_EQ(game.get("Gameplay.panels[1]")["activeSelf"], false) << "the level again";
   const std::string recorded = readText(file);  // written as the run's level was left
   EXPECT_NE(recorded.find("\noutcome 1 "), std::string::npos) << "the completed run";
-  ASSERT_TRUE(test::contains(
-      game.send(
-          {{"op", "wait"},
-           {"seconds", 200},
-           {"until", {{"ref", "Gameplay.panels[1]"}, {"key", "activeSelf"}, {"value", true}}}}),
-      {{"value", true}}));
+  ASSERT_TRUE(reachesTheCompletionPanel(game));
   // The replay goes on to the frame "watch replay" was clicked in, 20 frames on.
   ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 30}}));
   EXPECT_EQ(game.get("timer.timeTaken").get<float>(), time) << "the same run";
