@@ -145,7 +145,6 @@ TextureLibrary::TextureLibrary() {
   // working out a level at each pixel.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  colourClouds({{1, 1, 1}, {0.8f, 0.8f, 0.8f}, 0.45f});
 }
 
 void TextureLibrary::colourClouds(const CloudLook& look) {
