@@ -14,9 +14,9 @@
 //      ones take fewer segments far off; what every instanced call of the frame reads (meshes, blob
 //      shadows, particles) goes to GL in one upload, so that no call waits for another;
 //   3. the opaque meshes, one instanced call per mesh, level and texture; the terrains, in
-//      chunks of distance-chosen detail; then the sky where nothing is; then soft blob
-//      shadows under vehicles and characters; then see-through meshes from far to near; then
-//      particles.
+//      chunks of distance-chosen detail; then the sky where nothing is above the horizon (the
+//      clearing colour, the fog's, shows below it); then soft blob shadows under vehicles and
+//      characters; then see-through meshes from far to near; then particles.
 // Light and fog are worked out at the vertices, so a pixel costs a texture read or two.
 
 #include <memory>
@@ -187,8 +187,9 @@ class SceneRenderer final : public engine::EngineSystem {
   TextureLibrary textures_;
   ShaderProgram objects_, plainObjects_, terrain_, shadows_, particles_;
   ShaderProgram sky_, sunlitSky_;  // the sky, and the sky with the sun's disc in view
-  // The sky's grid over the screen: cells small enough that its smooth colours interpolate
-  // without a seam, few enough that its corners cost nothing; each corner shaded once.
+  // The sky's grid over the screen, each corner shaded once: cells small enough that its
+  // smooth colours interpolate without a seam (the clouds' texture is soft, its finest
+  // pattern wider than a cell), few enough that its triangles cost little.
   static constexpr int kSkyCellsAcross = 32, kSkyCellsUp = 18;
   GLuint instanceBuffer_ = 0, skyVao_ = 0, skyCorners_ = 0;
   std::vector<Instance> instances_;  // what this frame's instanced calls read

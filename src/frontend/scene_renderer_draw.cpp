@@ -313,7 +313,6 @@ void SceneRenderer::drawSky(const View& view) {
   const float daylight = std::clamp(luminance(skyTint_) * 1.45f, 0.3f, 1.0f);
   sky.set("uZenith", times(skyTint_, {0.72f, 0.84f, 1.0f}));
   sky.set("uHorizon", fogColor_);
-  sky.set("uGround", fogColor_ * 0.85f);
   const float c = std::cos(skyRotation_), s = std::sin(skyRotation_);
   sky.set("uTurn", Vec2{c, s});
   const Vec3& d = sunDirection_;

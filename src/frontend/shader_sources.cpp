@@ -192,29 +192,32 @@ uniform vec2 uTurn;      // cosine and sine of the sky's rotation
 uniform ivec2 uCells;    // the grid's cells across and up the screen
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
-uniform vec3 uGround;
 uniform vec3 uSunColor;
 uniform vec3 uSunTurned;  // the way sunlight travels, turned as the ways are
-out vec3 vDir;     // the way the point looks, turned with the sky about the vertical
-out vec3 vSky;     // the sky's colour there without clouds or the sun's disc
-out vec3 vGlow;    // the sun's light on the clouds
-out vec3 vClouds;  // xy: the cloud texture's coordinates; z: how much cloud shows, 0..1
+uniform sampler2D uClouds;
+out vec3 vDir;  // the way the point looks, turned with the sky about the vertical
+out vec3 vSky;  // the sky's colour there, clouds and all, without the sun's disc
 void main() {
-  // A grid of cells over the screen at the far plane, its corners numbered row by row: what
-  // varies smoothly across the sky is worked out at them, so a pixel does little.
+  // A grid of cells over the screen at the far plane, its corners numbered row by row: the
+  // whole sky is worked out at them, clouds too (their texels span many pixels), so a pixel
+  // only blends its corners.
   ivec2 at = ivec2(gl_VertexID % (uCells.x + 1), gl_VertexID / (uCells.x + 1));
   vec2 p = vec2(at) / vec2(uCells) * 2.0 - 1.0;
+  // Below the horizon the ground hides the sky, and where it does not the fog, the clearing
+  // colour, is what the horizon shows: corners below it move up onto it, so that the cells
+  // there have no area and cost nothing to draw.
+  if (uUp.y > 1e-4) p.y = max(p.y, -(uForward.y + uRight.y * p.x) / uUp.y);
   vec3 d = uForward + uRight * p.x + uUp * p.y;
   vDir = vec3(uTurn.x * d.x - uTurn.y * d.z, d.y, uTurn.y * d.x + uTurn.x * d.z);
   vec3 dir = normalize(vDir);
-  float up = dir.y;
+  float up = max(dir.y, 0.0);
   float toSun = max(dot(dir, -uSunTurned), 0.0);
   float s2 = toSun * toSun, s4 = s2 * s2, s16 = s4 * s4 * s4 * s4;
-  vSky = up < 0.0 ? mix(uHorizon, uGround, smoothstep(0.0, -0.15, up))
-                  : mix(uHorizon, uZenith, sqrt(up)) + uSunColor * (s16 * 0.25 + s4 * 0.06);
-  vGlow = uSunColor * 0.2 * s4;
-  // Clouds on a dome: the texture seen across a plane high above, gone at the horizon.
-  vClouds = vec3(dir.xz * (0.16 / (max(up, 0.0) + 0.12)), smoothstep(0.0, 0.2, up));
+  vec3 sky = mix(uHorizon, uZenith, sqrt(up)) + uSunColor * (s16 * 0.25 + s4 * 0.06);
+  // Clouds on a dome: the texture seen across a plane high above, gone at the horizon. rgb:
+  // their colour, halved; a: how much of the sky they hide.
+  vec4 c = textureLod(uClouds, dir.xz * (0.16 / (up + 0.12)), 0.0);
+  vSky = mix(sky, c.rgb * 2.0 + uSunColor * 0.2 * s4, c.a * smoothstep(0.0, 0.2, up));
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -222,32 +225,27 @@ void main() {
 
 const char* skyFragment(bool sunInView) noexcept {
   // The sun's disc is too small for the grid: it is found at each pixel, when it is in view.
-  static const std::string withoutSun = std::string(R"(#version 330 core
+  static constexpr const char* without = R"(#version 330 core
+precision highp float;
+in vec3 vSky;
+out vec4 outColor;
+void main() {
+  outColor = vec4(vSky, 1.0);
+}
+)";
+  static constexpr const char* with = R"(#version 330 core
 precision highp float;
 in vec3 vDir;
 in vec3 vSky;
-in vec3 vGlow;
-in vec3 vClouds;
 uniform vec3 uSunColor;
 uniform vec3 uSunTurned;
-uniform sampler2D uClouds;
 out vec4 outColor;
 void main() {
-  vec3 sky = vSky;
-)");
-  static const std::string tail = R"(
-  // rgb: the clouds' colour, halved; a: how much of the sky they hide.
-  vec4 c = texture(uClouds, vClouds.xy);
-  outColor = vec4(mix(sky, c.rgb * 2.0 + vGlow, c.a * vClouds.z), 1.0);
+  float disc = clamp((dot(normalize(vDir), -uSunTurned) - 0.9993) * 2500.0, 0.0, 1.0);
+  outColor = vec4(vSky + uSunColor * (disc * 3.0), 1.0);
 }
 )";
-  static const std::string without = withoutSun + tail;
-  static const std::string with =
-      withoutSun +
-      "  sky += uSunColor * (clamp((dot(normalize(vDir), -uSunTurned) - 0.9993) * 2500.0, 0.0, "
-      "1.0) * 3.0);" +
-      tail;
-  return (sunInView ? with : without).c_str();
+  return sunInView ? with : without;
 }
 
 const char* shadowVertex() noexcept {

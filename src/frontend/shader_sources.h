@@ -14,7 +14,8 @@ const char* plainObjectFragment() noexcept;
 /// The terrain: grass and the collider's road and pads from the mask, lit and fogged alike.
 const char* terrainVertex() noexcept;
 const char* terrainFragment() noexcept;
-/// The sky behind everything: a gradient of the sky's tint, the sun and turning clouds.
+/// The sky behind everything above the horizon: a gradient of the sky's tint, the sun and
+/// turning clouds. Below the horizon nothing of it is drawn: the fog's colour shows there.
 const char* skyVertex() noexcept;
 /// Its pixels, with the sun's disc worked out at each when `sunInView`.
 const char* skyFragment(bool sunInView) noexcept;

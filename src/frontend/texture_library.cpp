@@ -140,9 +140,8 @@ TextureLibrary::TextureLibrary() {
   glBindTexture(GL_TEXTURE_2D, skyClouds_);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  // No mip levels: seen across the dome a texel covers about a pixel at the horizon, where
-  // the clouds fade out, and more above; and a software rasteriser reads the texture without
-  // working out a level at each pixel.
+  // No mip levels: the sky reads the clouds at the corners of its grid, where a texel spans
+  // about a cell, and the clouds fade out towards the horizon, where texels grow small.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
