@@ -93,11 +93,14 @@ void MeshData::addRoundBand(int segments, int rings, float capHeight, float body
       ++rows;
     }
   }
+  // Two triangles a quad, but one at each pole, where a row's corners all meet.
   const auto stride = static_cast<std::uint32_t>(segments + 1);
-  for (std::uint32_t r = 0; r + 1 < static_cast<std::uint32_t>(rows); ++r)
+  const auto last = static_cast<std::uint32_t>(rows - 2);
+  for (std::uint32_t r = 0; r <= last; ++r)
     for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(segments); ++i) {
       const std::uint32_t a = first + r * stride + i, b = a + stride;
-      indices.insert(indices.end(), {a, b, b + 1, a, b + 1, a + 1});
+      if (r != last) indices.insert(indices.end(), {a, b, b + 1});
+      if (r != 0) indices.insert(indices.end(), {a, b + 1, a + 1});
     }
 }
 
