@@ -72,9 +72,15 @@ SceneRenderer::SceneRenderer(engine::Engine& engine, const Window& window)
     }
   glGenBuffers(1, &instanceBuffer_);
   makeSkyGrid();
+  glGenSamplers(1, &detailSampler_);
+  glSamplerParameteri(detailSampler_, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+  glSamplerParameteri(detailSampler_, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glSamplerParameteri(detailSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(detailSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
 }
 
 SceneRenderer::~SceneRenderer() {
+  glDeleteSamplers(1, &detailSampler_);
   glDeleteBuffers(1, &skyCorners_);
   glDeleteVertexArrays(1, &skyVao_);
   glDeleteBuffers(1, &instanceBuffer_);

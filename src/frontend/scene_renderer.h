@@ -192,6 +192,9 @@ class SceneRenderer final : public engine::EngineSystem {
   // pattern wider than a cell), few enough that its triangles cost little.
   static constexpr int kSkyCellsAcross = 32, kSkyCellsUp = 18;
   GLuint instanceBuffer_ = 0, skyVao_ = 0, skyCorners_ = 0;
+  // How the terrain reads its fine detail: the nearest texel of the nearest mip level. The
+  // detail is grain, which looks the same read so, and each terrain pixel reads it.
+  GLuint detailSampler_ = 0;
   std::vector<Instance> instances_;  // what this frame's instanced calls read
 
   struct CachedTerrain {

@@ -285,6 +285,7 @@ void SceneRenderer::drawTerrains(const View& view, const Frustum& frustum) {
   terrain_.set("uRutOffset", kRutOffset);
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, textures_.get("grass"));
+  glBindSampler(1, detailSampler_);
   glActiveTexture(GL_TEXTURE0);
   for (DrawnTerrain& t : frame_.terrains) {
     terrain_.set("uModel", t.model);
@@ -297,6 +298,7 @@ void SceneRenderer::drawTerrains(const View& view, const Frustum& frustum) {
     stats_.triangles += t.mesh->draw(t.chunks);
     ++stats_.drawCalls;
   }
+  glBindSampler(1, 0);
 }
 
 void SceneRenderer::drawSky(const View& view) {
