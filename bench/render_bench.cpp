@@ -2,7 +2,7 @@
 // 1280x720 in a hidden window, GL finished each time, with the whole interface over it (the
 // level's HUD and cockpit, the on-screen pedals and steering, and the ads' banner): the frame
 // time a player waits for ("median_ms", "p95_ms"), what it draws ("triangles", "draw_calls",
-// "banners"), the interface's part of the frame ("ui_median_ms") and the time the view takes
+// "banners"), the interface drawn on its own ("ui_median_ms") and the time the view takes
 // to hand its work to GL ("submit_median_ms"). The baseline is what
 // the same frame's triangles cost at the least: the triangles the frame drew, merged in world
 // space into one static buffer and drawn with one call and the objects' shader, with no sky
@@ -95,30 +95,35 @@ struct View {
   View& operator=(const View&) = delete;
 };
 
-// Times kFrames frames of `view` and then `ui`, each finished by GL; sets the counters of
-// the frame times, the interface's among them when there is one, and returns the median, ms.
+// Times kFrames frames of `view` and then `ui`, finished by GL as a frame is before it is
+// shown, then kFrames of `ui` alone; sets the counters of the frame times, the interface's
+// among them, and returns the frame's median, ms.
 template <class DrawView, class DrawUi>
 double timeFrames(benchmark::State& state, View& v, DrawView&& view, DrawUi&& ui) {
-  // The whole frame, the interface's part of it, and the view's handing over to GL (a
-  // software GL shades the vertices and sorts the triangles into tiles then, on this thread).
-  std::vector<double> ms, uiMs, submitMs;
+  // The whole frame, the view's handing over to GL (a software GL shades the vertices and
+  // sorts the triangles into tiles then, on this thread), and the interface on its own.
+  std::vector<double> ms, submitMs, uiMs;
+  auto since = [](std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+  };
   for (auto _ : state) {
     ms.clear();
-    uiMs.clear();
     submitMs.clear();
+    uiMs.clear();
     for (int k = 0; k < kFrames; ++k) {
       const auto start = std::chrono::steady_clock::now();
       view();
-      submitMs.push_back(
-          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-              .count());
-      v.desktop->window().waitForGpu();
-      const auto viewDrawn = std::chrono::steady_clock::now();
+      submitMs.push_back(since(start));
       ui();
       v.desktop->window().waitForGpu();
-      const auto end = std::chrono::steady_clock::now();
-      ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
-      uiMs.push_back(std::chrono::duration<double, std::milli>(end - viewDrawn).count());
+      ms.push_back(since(start));
+    }
+    for (int k = 0; k < kFrames; ++k) {
+      const auto start = std::chrono::steady_clock::now();
+      ui();
+      v.desktop->window().waitForGpu();
+      uiMs.push_back(since(start));
     }
   }
   std::sort(ms.begin(), ms.end());
