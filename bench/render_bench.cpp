@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,8 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "app/driver/automation_driver.h"
@@ -36,8 +39,22 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kFrames = 120;  // frames timed per run
-double gBaselineMedian = 0;   // ms, from the baseline's run
+constexpr int kUiFrames = 60;  // frames of the interface alone per run
+
+// Frames timed per run: 120, or the count in MUDHAUL_BENCH_FRAMES (1 to 100000), which a
+// profiler counting instructions sets to tell one frame's share from the set-up's.
+int framesTimed() {
+  constexpr int kDefault = 120;
+  const char* given = std::getenv("MUDHAUL_BENCH_FRAMES");
+  if (!given) return kDefault;
+  const std::string_view text(given);
+  int frames = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), frames);
+  const bool whole = error == std::errc{} && end == text.data() + text.size();
+  return whole && frames >= 1 && frames <= 100000 ? frames : kDefault;
+}
+
+double gBaselineMedian = 0;  // ms, from the baseline's run
 
 struct View {
   std::filesystem::path dir;
@@ -95,8 +112,8 @@ struct View {
   View& operator=(const View&) = delete;
 };
 
-// Times kFrames frames of `view` and then `ui`, finished by GL as a frame is before it is
-// shown, then kFrames of `ui` alone; sets the counters of the frame times, the interface's
+// Times framesTimed() frames of `view` and then `ui`, finished by GL as a frame is before it
+// is shown, then kUiFrames of `ui` alone; sets the counters of the frame times, the interface's
 // among them, and returns the frame's median, ms.
 template <class DrawView, class DrawUi>
 double timeFrames(benchmark::State& state, View& v, DrawView&& view, DrawUi&& ui) {
@@ -111,7 +128,7 @@ double timeFrames(benchmark::State& state, View& v, DrawView&& view, DrawUi&& ui
     ms.clear();
     submitMs.clear();
     uiMs.clear();
-    for (int k = 0; k < kFrames; ++k) {
+    for (int k = 0, frames = framesTimed(); k < frames; ++k) {
       const auto start = std::chrono::steady_clock::now();
       view();
       submitMs.push_back(since(start));
@@ -119,7 +136,7 @@ double timeFrames(benchmark::State& state, View& v, DrawView&& view, DrawUi&& ui
       v.desktop->window().waitForGpu();
       ms.push_back(since(start));
     }
-    for (int k = 0; k < kFrames; ++k) {
+    for (int k = 0; k < kUiFrames; ++k) {
       const auto start = std::chrono::steady_clock::now();
       ui();
       v.desktop->window().waitForGpu();
