@@ -1,7 +1,9 @@
-// The sun's disc: drawn where the sun stands when the camera looks at it, and with the sky's
-// cheaper program (no disc) only when the sun is out of view.
+// The sky: the sun's disc drawn where the sun stands when the camera looks at it, and with
+// the sky's cheaper program (no disc) only when the sun is out of view; the sky down to the
+// horizon and the fog's colour below it.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -68,6 +70,65 @@ TEST(SkyDisc, ShowsWhereTheSunIsInViewAndGoesWithItOutOfView) {
     else
       EXPECT_EQ(white, 0) << c.what << ": only sky";
   }
+}
+
+// A camera pitched `pitch` degrees down (up when negative), turned away from the sun.
+json eye(float pitch) {
+  return {{"objects",
+           {{{"name", "Sun"},
+             {"rotation", {35, 0, 0}},
+             {"components", {{{"type", "Light"}, {"kind", "directional"}}}}},
+            {{"name", "Eye"},
+             {"rotation", {pitch, 0, 0}},
+             {"components", {{{"type", "CharacterCamera"}}}}}}}};
+}
+
+// How far each row's middle pixel is from `colour` (the sum over the channels), top row first.
+std::vector<int> rowsFrom(const std::array<int, 3>& colour, int width, int height) {
+  std::vector<int> out;
+  for (int y = height - 1; y >= 0; --y) {
+    unsigned char p[3] = {};
+    glReadPixels(width / 2, y, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, p);
+    out.push_back(std::abs(p[0] - colour[0]) + std::abs(p[1] - colour[1]) +
+                  std::abs(p[2] - colour[2]));
+  }
+  return out;
+}
+
+TEST(SkyHorizon, TheSkyReachesDownToTheHorizonAndTheFogShowsBelowIt) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+  test::TestEngine engine;
+  WindowOptions options;
+  options.hidden = true;
+  std::string error;
+  const auto window = Window::open(*engine, options, error);
+  ASSERT_TRUE(window) << error;
+  SceneRenderer renderer(*engine, *window);
+  engine.setBuild({{"Level", eye(0)}, {"Up", eye(-45)}, {"Down", eye(45)}});
+  const auto [w, h] = window->drawableSize();
+  auto draw = [&](const char* scene) {
+    engine.loadNow(scene);
+    renderer.draw();
+    glFinish();
+  };
+  // Nothing but the sky in these scenes: what the bottom row of a level view shows is the
+  // clearing colour, the fog's.
+  draw("Level");
+  unsigned char fog[3] = {};
+  glReadPixels(w / 2, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, fog);
+  const std::array<int, 3> clear{fog[0], fog[1], fog[2]};
+  const std::vector<int> level = rowsFrom(clear, w, h);
+  // Five degrees above the horizon the sky is already bluer than the fog.
+  const int fiveDegrees = h * 5 / 60;
+  for (int y = 0; y < h / 2 - fiveDegrees; ++y) EXPECT_GT(level[y], 8) << "sky at row " << y;
+  for (int y = h / 2 + 2; y < h; ++y) EXPECT_LE(level[y], 2) << "fog at row " << y;
+
+  draw("Up");
+  const std::vector<int> up = rowsFrom(clear, w, h);
+  for (int y = 0; y < h; ++y) EXPECT_GT(up[y], 8) << "looking up, sky at row " << y;
+  draw("Down");
+  const std::vector<int> down = rowsFrom(clear, w, h);
+  for (int y = 0; y < h; ++y) EXPECT_LE(down[y], 2) << "looking down, fog at row " << y;
 }
 
 }  // namespace
