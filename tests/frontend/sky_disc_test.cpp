@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdlib>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -41,15 +42,32 @@ json sky(float yaw) {
              {"components", {{{"type", "CharacterCamera"}}}}}}}};
 }
 
+// A scene renderer drawing into a hidden window; no window (and `error` says why) where
+// none opens.
+struct HiddenView {
+  test::TestEngine engine;
+  std::string error;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<SceneRenderer> renderer;
+
+  HiddenView() {
+    WindowOptions options;
+    options.hidden = true;
+    window = Window::open(*engine, options, error);
+    if (window) renderer = std::make_unique<SceneRenderer>(*engine, *window);
+  }
+  // Loads `scene` and draws it, finished.
+  void draw(const char* scene) {
+    engine.loadNow(scene);
+    renderer->draw();
+    glFinish();
+  }
+};
+
 TEST(SkyDisc, ShowsWhereTheSunIsInViewAndGoesWithItOutOfView) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  test::TestEngine engine;
-  WindowOptions options;
-  options.hidden = true;
-  std::string error;
-  const auto window = Window::open(*engine, options, error);
-  ASSERT_TRUE(window) << error;
-  SceneRenderer renderer(*engine, *window);
+  HiddenView view;
+  ASSERT_TRUE(view.window) << view.error;
   struct Case {
     const char* scene;
     const char* what;
@@ -58,12 +76,10 @@ TEST(SkyDisc, ShowsWhereTheSunIsInViewAndGoesWithItOutOfView) {
   const Case cases[] = {{"Ahead", "looking at it", true},
                         {"Aside", "the sun near the view's edge", true},
                         {"Away", "turned away", false}};
-  engine.setBuild({{"Ahead", sky(0)}, {"Aside", sky(38)}, {"Away", sky(120)}});
+  view.engine.setBuild({{"Ahead", sky(0)}, {"Aside", sky(38)}, {"Away", sky(120)}});
   for (const Case& c : cases) {
-    engine.loadNow(c.scene);
-    renderer.draw();
-    glFinish();
-    const auto [w, h] = window->drawableSize();
+    view.draw(c.scene);
+    const auto [w, h] = view.window->drawableSize();
     const int white = whitePixels(w, h);
     if (c.disc)
       EXPECT_GT(white, 50) << c.what << ": the disc";
@@ -97,23 +113,13 @@ std::vector<int> rowsFrom(const std::array<int, 3>& colour, int width, int heigh
 
 TEST(SkyHorizon, TheSkyReachesDownToTheHorizonAndTheFogShowsBelowIt) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
-  test::TestEngine engine;
-  WindowOptions options;
-  options.hidden = true;
-  std::string error;
-  const auto window = Window::open(*engine, options, error);
-  ASSERT_TRUE(window) << error;
-  SceneRenderer renderer(*engine, *window);
-  engine.setBuild({{"Level", eye(0)}, {"Up", eye(-45)}, {"Down", eye(45)}});
-  const auto [w, h] = window->drawableSize();
-  auto draw = [&](const char* scene) {
-    engine.loadNow(scene);
-    renderer.draw();
-    glFinish();
-  };
+  HiddenView view;
+  ASSERT_TRUE(view.window) << view.error;
+  view.engine.setBuild({{"Level", eye(0)}, {"Up", eye(-45)}, {"Down", eye(45)}});
+  const auto [w, h] = view.window->drawableSize();
   // Nothing but the sky in these scenes: what the bottom row of a level view shows is the
   // clearing colour, the fog's.
-  draw("Level");
+  view.draw("Level");
   unsigned char fog[3] = {};
   glReadPixels(w / 2, 0, 1, 1, GL_RGB, GL_UNSIGNED_BYTE, fog);
   const std::array<int, 3> clear{fog[0], fog[1], fog[2]};
@@ -123,10 +129,10 @@ TEST(SkyHorizon, TheSkyReachesDownToTheHorizonAndTheFogShowsBelowIt) {
   for (int y = 0; y < h / 2 - fiveDegrees; ++y) EXPECT_GT(level[y], 8) << "sky at row " << y;
   for (int y = h / 2 + 2; y < h; ++y) EXPECT_LE(level[y], 2) << "fog at row " << y;
 
-  draw("Up");
+  view.draw("Up");
   const std::vector<int> up = rowsFrom(clear, w, h);
   for (int y = 0; y < h; ++y) EXPECT_GT(up[y], 8) << "looking up, sky at row " << y;
-  draw("Down");
+  view.draw("Down");
   const std::vector<int> down = rowsFrom(clear, w, h);
   for (int y = 0; y < h; ++y) EXPECT_LE(down[y], 2) << "looking down, fog at row " << y;
 }
