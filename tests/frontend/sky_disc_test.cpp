@@ -31,16 +31,20 @@ int whitePixels(int width, int height) {
   return white;
 }
 
-// A sun high in the south and a camera looking `yaw` degrees round from it, at its height.
-json sky(float yaw) {
+// A sun high in the south and a camera pitched `pitch` degrees down (up when negative) and
+// turned `yaw` degrees from due north (the sun is at 180).
+json scene(float pitch, float yaw) {
   return {{"objects",
            {{{"name", "Sun"},
              {"rotation", {35, 0, 0}},
              {"components", {{{"type", "Light"}, {"kind", "directional"}}}}},
             {{"name", "Eye"},
-             {"rotation", {-35, 180 + yaw, 0}},
+             {"rotation", {pitch, yaw, 0}},
              {"components", {{{"type", "CharacterCamera"}}}}}}}};
 }
+
+// The camera looking `yaw` degrees round from the sun, at its height.
+json sky(float yaw) { return scene(-35, 180 + yaw); }
 
 // A scene renderer drawing into a hidden window; no window (and `error` says why) where
 // none opens.
@@ -89,15 +93,7 @@ TEST(SkyDisc, ShowsWhereTheSunIsInViewAndGoesWithItOutOfView) {
 }
 
 // A camera pitched `pitch` degrees down (up when negative), turned away from the sun.
-json eye(float pitch) {
-  return {{"objects",
-           {{{"name", "Sun"},
-             {"rotation", {35, 0, 0}},
-             {"components", {{{"type", "Light"}, {"kind", "directional"}}}}},
-            {{"name", "Eye"},
-             {"rotation", {pitch, 0, 0}},
-             {"components", {{{"type", "CharacterCamera"}}}}}}}};
-}
+json eye(float pitch) { return scene(pitch, 0); }
 
 // How far each row's middle pixel is from `colour` (the sum over the channels), top row first.
 std::vector<int> rowsFrom(const std::array<int, 3>& colour, int width, int height) {
