@@ -3,11 +3,13 @@
 // level's HUD and cockpit, the on-screen pedals and steering, and the ads' banner): the frame
 // time a player waits for ("median_ms", "p95_ms"), what it draws ("triangles", "draw_calls",
 // "banners"), the interface drawn on its own ("ui_median_ms") and the time the view takes
-// to hand its work to GL ("submit_median_ms"). The baseline is what
-// the same frame's triangles cost at the least: the triangles the frame drew, merged in world
-// space into one static buffer and drawn with one call and the objects' shader, with no sky
-// and no interface. "x_baseline" is the frame's median over the baseline's. Needs a display
-// (tools/with-display gives a virtual one); without one both are skipped with a message.
+// to hand its work to GL ("submit_median_ms"). The baseline is what the same frame's
+// triangles cost at the least: the triangles the frame drew, merged in world space into one
+// static buffer and drawn with one call and the objects' shader, with no sky and no
+// interface. BM_RenderFrame_baseline times it on its own; BM_RenderFrame times a baseline
+// frame before each of its frames ("baseline_median_ms") and reports its median over theirs
+// ("x_baseline"). Needs a display (tools/with-display gives a virtual one); without one both
+// are skipped with a message.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -41,10 +43,10 @@ using nlohmann::json;
 
 constexpr int kUiFrames = 60;  // frames of the interface alone per run
 
-// Frames timed per run: 120, or the count in MUDHAUL_BENCH_FRAMES (1 to 100000), which a
+// Frames timed per run: 300, or the count in MUDHAUL_BENCH_FRAMES (1 to 100000), which a
 // profiler counting instructions sets to tell one frame's share from the set-up's.
 int framesTimed() {
-  constexpr int kDefault = 120;
+  constexpr int kDefault = 300;
   const char* given = std::getenv("MUDHAUL_BENCH_FRAMES");
   if (!given) return kDefault;
   const std::string_view text(given);
@@ -53,8 +55,6 @@ int framesTimed() {
   const bool whole = error == std::errc{} && end == text.data() + text.size();
   return whole && frames >= 1 && frames <= 100000 ? frames : kDefault;
 }
-
-double gBaselineMedian = 0;  // ms, from the baseline's run
 
 struct View {
   std::filesystem::path dir;
@@ -112,46 +112,49 @@ struct View {
   View& operator=(const View&) = delete;
 };
 
-// Times framesTimed() frames of `view` and then `ui`, finished by GL as a frame is before it
-// is shown, then kUiFrames of `ui` alone; sets the counters of the frame times, the interface's
-// among them, and returns the frame's median, ms.
-template <class DrawView, class DrawUi>
-double timeFrames(benchmark::State& state, View& v, DrawView&& view, DrawUi&& ui) {
-  // The whole frame, the view's handing over to GL (a software GL shades the vertices and
-  // sorts the triangles into tiles then, on this thread), and the interface on its own.
-  std::vector<double> ms, submitMs, uiMs;
-  auto since = [](std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
-  };
-  for (auto _ : state) {
-    ms.clear();
-    submitMs.clear();
-    uiMs.clear();
-    for (int k = 0, frames = framesTimed(); k < frames; ++k) {
-      const auto start = std::chrono::steady_clock::now();
-      view();
-      submitMs.push_back(since(start));
-      ui();
-      v.desktop->window().waitForGpu();
-      ms.push_back(since(start));
-    }
-    for (int k = 0; k < kUiFrames; ++k) {
-      const auto start = std::chrono::steady_clock::now();
-      ui();
-      v.desktop->window().waitForGpu();
-      uiMs.push_back(since(start));
-    }
-  }
+// Milliseconds since `start`.
+double since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+      .count();
+}
+
+double median(std::vector<double> ms) {
   std::sort(ms.begin(), ms.end());
-  std::sort(uiMs.begin(), uiMs.end());
-  std::sort(submitMs.begin(), submitMs.end());
-  const double median = ms[ms.size() / 2];
-  state.counters["median_ms"] = median;
-  state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
-  state.counters["ui_median_ms"] = uiMs[uiMs.size() / 2];
-  state.counters["submit_median_ms"] = submitMs[submitMs.size() / 2];
-  return median;
+  return ms[ms.size() / 2];
+}
+
+double p95(std::vector<double> ms) {
+  std::sort(ms.begin(), ms.end());
+  return ms[ms.size() * 95 / 100];
+}
+
+// A frame as it is drawn before it is shown: `view`, then `ui`, finished by GL. Adds its
+// time to `ms` and the time the view took to hand its work to GL (a software GL shades the
+// vertices and sorts the triangles into tiles then, on this thread) to `submitMs`.
+template <class DrawView, class DrawUi>
+void timeFrame(View& v, DrawView&& view, DrawUi&& ui, std::vector<double>& ms,
+               std::vector<double>& submitMs) {
+  const auto start = std::chrono::steady_clock::now();
+  view();
+  submitMs.push_back(since(start));
+  ui();
+  v.desktop->window().waitForGpu();
+  ms.push_back(since(start));
+}
+
+// Sets the counters of the frame times in `ms` and `submitMs`, and of `ui` drawn kUiFrames
+// times on its own.
+template <class DrawUi>
+void report(benchmark::State& state, View& v, const std::vector<double>& ms,
+            const std::vector<double>& submitMs, DrawUi&& ui) {
+  std::vector<double> uiMs, unused;
+  for (int k = 0; k < kUiFrames; ++k)
+    timeFrame(
+        v, [] {}, ui, uiMs, unused);
+  state.counters["median_ms"] = median(ms);
+  state.counters["p95_ms"] = p95(ms);
+  state.counters["ui_median_ms"] = median(uiMs);
+  state.counters["submit_median_ms"] = median(submitMs);
 }
 
 // The level's view, or nothing with the reason given to `state`.
@@ -168,30 +171,52 @@ std::unique_ptr<View> openView(benchmark::State& state) {
   return v;
 }
 
+// The baseline of the frame `renderer` draws now: its triangles, merged.
+frontend::MergedFrame baselineOf(frontend::SceneRenderer& renderer) {
+  renderer.draw();
+  return frontend::MergedFrame(renderer.lastFrameTriangles());
+}
+
 void BM_RenderFrame_baseline(benchmark::State& state) {
   auto v = openView(state);
   if (!v) return;
   frontend::SceneRenderer& renderer = v->desktop->renderer();
-  renderer.draw();
-  const frontend::MergedFrame merged(renderer.lastFrameTriangles());
-  gBaselineMedian = timeFrames(
-      state, *v, [&] { renderer.drawMerged(merged); }, [] {});
+  const frontend::MergedFrame merged = baselineOf(renderer);
+  std::vector<double> ms, submitMs;
+  for (auto _ : state)
+    for (int k = 0, frames = framesTimed(); k < frames; ++k)
+      timeFrame(
+          *v, [&] { renderer.drawMerged(merged); }, [] {}, ms, submitMs);
+  report(state, *v, ms, submitMs, [] {});
   state.counters["triangles"] = merged.triangles();
   state.counters["draw_calls"] = 1;
 }
 
+// Each frame follows a baseline frame, so that the two are timed under the same load on the
+// machine: a shared machine's speed drifts over seconds.
 void BM_RenderFrame(benchmark::State& state) {
   auto v = openView(state);
   if (!v) return;
-  const double median = timeFrames(
-      state, *v, [&] { v->desktop->renderer().draw(); }, [&] { v->desktop->ui().draw(); });
-  state.counters["triangles"] = v->desktop->renderer().stats().triangles;
-  state.counters["draw_calls"] = v->desktop->renderer().stats().drawCalls;
+  frontend::SceneRenderer& renderer = v->desktop->renderer();
+  const frontend::MergedFrame merged = baselineOf(renderer);
+  auto drawUi = [&] { v->desktop->ui().draw(); };
+  std::vector<double> ms, submitMs, baselineMs, unused;
+  for (auto _ : state) {
+    for (int k = 0, frames = framesTimed(); k < frames; ++k) {
+      timeFrame(
+          *v, [&] { renderer.drawMerged(merged); }, [] {}, baselineMs, unused);
+      timeFrame(
+          *v, [&] { renderer.draw(); }, drawUi, ms, submitMs);
+    }
+  }
+  report(state, *v, ms, submitMs, drawUi);
+  state.counters["baseline_median_ms"] = median(baselineMs);
+  state.counters["x_baseline"] = median(ms) / median(baselineMs);
+  state.counters["triangles"] = renderer.stats().triangles;
+  state.counters["draw_calls"] = renderer.stats().drawCalls;
   state.counters["banners"] = static_cast<double>(v->game->ads->onScreen().banners.size());
-  if (gBaselineMedian > 0) state.counters["x_baseline"] = median / gBaselineMedian;
 }
 
-// The baseline first: the frame's ratio is against it.
 BENCHMARK(BM_RenderFrame_baseline)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RenderFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
 
