@@ -322,4 +322,44 @@ void main() {
 )";
 }
 
+const char* uiVertex() noexcept {
+  return R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = uProjection * vec4(aPos, 0.0, 1.0);
+}
+)";
+}
+
+const char* uiFragment() noexcept {
+  return R"(#version 330 core
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() {
+  outColor = vColor * texture(uTexture, vUv);
+}
+)";
+}
+
+const char* uiFlatFragment() noexcept {
+  return R"(#version 330 core
+precision highp float;
+in vec4 vColor;
+out vec4 outColor;
+void main() {
+  outColor = vColor;
+}
+)";
+}
+
 }  // namespace mh::frontend::shaders

@@ -26,4 +26,11 @@ const char* shadowFragment() noexcept;
 const char* particleVertex() noexcept;
 const char* particleFragment() noexcept;
 
+/// The interface: ImGui's triangles in window pixels, coloured at their corners.
+const char* uiVertex() noexcept;
+/// Their pixels where they take the font atlas (letters): the colour times the texture.
+const char* uiFragment() noexcept;
+/// Their pixels everywhere else (fills, lines, shapes): the colour alone, with no read.
+const char* uiFlatFragment() noexcept;
+
 }  // namespace mh::frontend::shaders

@@ -1,6 +1,5 @@
 #include "frontend/ui_pass.h"
 
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
 #include <algorithm>
@@ -23,6 +22,8 @@ UiPass::UiPass(Window& window) : window_(window) {
   io.IniFilename = nullptr;  // nothing of the interface is saved between runs
   io.LogFilename = nullptr;
   ImGui::StyleColorsDark();
+  // Lines' soft edges are worked out as geometry: the renderer reads no texture for them.
+  ImGui::GetStyle().AntiAliasedLinesUseTex = false;
   if (std::filesystem::exists(kFontFile)) {
     for (float size : kFontSizes)
       fonts_.emplace_back(size, io.Fonts->AddFontFromFileTTF(kFontFile, size));
@@ -30,14 +31,14 @@ UiPass::UiPass(Window& window) : window_(window) {
     log::error(std::string("interface: no font at ") + kFontFile + "; using ImGui's own");
     fonts_.emplace_back(13.0f, io.Fonts->AddFontDefault());
   }
+  renderer_ = std::make_unique<UiRenderer>();
   ImGui_ImplSDL2_InitForOpenGL(window.sdlWindow(), window.glContext());
-  ImGui_ImplOpenGL3_Init("#version 330 core");
   window.addListener([](const SDL_Event& e) { ImGui_ImplSDL2_ProcessEvent(&e); });
 }
 
 UiPass::~UiPass() {
-  ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
+  renderer_.reset();
   ImGui::DestroyContext();
 }
 
@@ -56,9 +57,10 @@ void UiPass::frameEnd() {
 }
 
 void UiPass::draw() {
-  ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
+  ImDrawList* lists[] = {ImGui::GetBackgroundDrawList(), ImGui::GetForegroundDrawList()};
+  for (ImDrawList* list : lists) list->PushTextureID(UiRenderer::kFlat);
   const auto [w, h] = window_.drawableSize();
   UiFrame frame;
   frame.width = static_cast<float>(w);
@@ -67,8 +69,9 @@ void UiPass::draw() {
   frame.backdrop = ImGui::GetBackgroundDrawList();
   frame.pass = this;
   for (UiLayer* layer : layers_) layer->draw(frame);
+  for (ImDrawList* list : lists) list->PopTextureID();
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  renderer_->render(*ImGui::GetDrawData());
 }
 
 }  // namespace mh::frontend

@@ -1,15 +1,17 @@
 #pragma once
-// The user-interface pass: one Dear ImGui frame over the 3D view (SDL2 and OpenGL 3
-// backends), in which each layer draws in turn; the engine system that runs it in the
-// frame's drawing step, after the 3D view. It loads DejaVu Sans at a few sizes and answers
-// the nearest for any text size.
+// The user-interface pass: one Dear ImGui frame over the 3D view (ImGui's SDL2 backend for
+// input, drawn by UiRenderer), in which each layer draws in turn; the engine system that runs
+// it in the frame's drawing step, after the 3D view. It loads DejaVu Sans at a few sizes and
+// answers the nearest for any text size.
 
 #include <imgui.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/internal/engine_system.h"
 #include "frontend/ui_layer.h"
+#include "frontend/ui_renderer.h"
 
 namespace mh::frontend {
 
@@ -41,6 +43,7 @@ class UiPass final : public engine::EngineSystem {
   bool drawEachFrame_ = true;
   std::vector<UiLayer*> layers_;
   std::vector<std::pair<float, ImFont*>> fonts_;  // by size, px
+  std::unique_ptr<UiRenderer> renderer_;          // after the fonts: it uploads their atlas
 };
 
 }  // namespace mh::frontend

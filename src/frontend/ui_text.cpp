@@ -67,6 +67,8 @@ void drawText(ImDrawList& list, const UiPass& fonts, std::string_view text, cons
     font = fonts.font(size);
     lines = wrap(*font, size, text, width, fits);
   }
+  // Letters read the atlas; the list draws everything else flat.
+  list.PushTextureID(font->ContainerAtlas->TexID);
   const float lineHeight = size * kLineSpacing;
   float y =
       rect.centre().y - lineHeight * static_cast<float>(lines.size()) / 2 + (lineHeight - size) / 2;
@@ -82,6 +84,7 @@ void drawText(ImDrawList& list, const UiPass& fonts, std::string_view text, cons
     list.AddText(font, size, ImVec2(x, y), packed(style.color), b, e);
     y += lineHeight;
   }
+  list.PopTextureID();
 }
 
 }  // namespace mh::frontend

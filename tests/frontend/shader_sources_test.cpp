@@ -42,7 +42,9 @@ TEST(ShaderSources, EveryProgramAlsoBuildsAsGlEs3) {
         Program{"sky", shaders::skyVertex(), shaders::skyFragment(false)},
         Program{"sunlit sky", shaders::skyVertex(), shaders::skyFragment(true)},
         Program{"shadows", shaders::shadowVertex(), shaders::shadowFragment()},
-        Program{"particles", shaders::particleVertex(), shaders::particleFragment()}}) {
+        Program{"particles", shaders::particleVertex(), shaders::particleFragment()},
+        Program{"interface", shaders::uiVertex(), shaders::uiFragment()},
+        Program{"flat interface", shaders::uiVertex(), shaders::uiFlatFragment()}}) {
     const std::string vertex = asEs(p.vertex), fragment = asEs(p.fragment);
     EXPECT_NO_THROW(ShaderProgram(p.name, vertex.c_str(), fragment.c_str())) << p.name;
   }
