@@ -285,7 +285,6 @@ void SceneRenderer::drawBatch(const std::vector<const Item*>& items, Range range
 void SceneRenderer::drawTerrains(const View& view, const Frustum& frustum) {
   if (frame_.terrains.empty()) return;
   terrain_.use();
-  terrain_.set("uMaskTexture", 0);
   terrain_.set("uDetail", 1);
   terrain_.set("uRutOffset", kRutOffset);
   glActiveTexture(GL_TEXTURE1);
@@ -295,12 +294,10 @@ void SceneRenderer::drawTerrains(const View& view, const Frustum& frustum) {
   for (DrawnTerrain& t : frame_.terrains) {
     terrain_.set("uModel", t.model);
     terrain_.set("uColor", t.color);
-    terrain_.set("uSize", t.mesh->size());
     terrain_.set("uRoadHalfWidth", t.collider->roadWidth / 2);
-    glBindTexture(GL_TEXTURE_2D, t.mesh->mask());
     const Vec3 cameraLocal = t.model.inverse().transformPoint(view.position);
     t.chunks = t.mesh->select(frustum, t.model, cameraLocal, fogOut(view));
-    stats_.triangles += t.mesh->draw(t.chunks);
+    stats_.triangles += t.mesh->draw(t.chunks, terrain_.uniform("uCellDiagonal"));
     ++stats_.drawCalls;
   }
   glBindSampler(1, 0);

@@ -125,11 +125,14 @@ const char* terrainVertex() noexcept {
   static const std::string source = std::string(R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec3 aRoad;    // xy: the way to the road's centre line; z: its length
+layout(location = 3) in vec3 aGround;  // a pad, the grass's brightness, how dry it is
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-uniform vec2 uSize;
-out vec4 vCoords;  // xy: the mask's coordinates; zw: the detail texture's
+uniform float uCellDiagonal;  // m: the longest edge of the chunk's triangles
+out vec4 vRoad;    // xy: the way to the road's centre line; z: its length less a cell; w: a pad
 out vec4 vLight;   // rgb: the light on the ground, less the fog; a: how steep the bank is
+out vec4 vDetail;  // xy: the detail texture's coordinates; z: the grass's brightness; w: how dry
 out float vFog;    // how much of the colour is fog, 0..1
 )") + MH_LIGHTING + R"(
 void main() {
@@ -137,7 +140,8 @@ void main() {
   vec3 n = normalize(mat3(uModel) * aNormal);
   vFog = fogAmount(w.xyz);
   vLight = vec4(diffuseLight(n, w.xyz) * (1.0 - vFog), smoothstep(0.8, 0.6, n.y));
-  vCoords = vec4(aPos.xz / uSize + 0.5, w.xz / 3.0);
+  vRoad = vec4(aRoad.xy, aRoad.z - uCellDiagonal, aGround.x);
+  vDetail = vec4(w.xz / 3.0, aGround.yz);
   gl_Position = uViewProj * w;
 }
 )";
@@ -147,33 +151,32 @@ void main() {
 const char* terrainFragment() noexcept {
   return R"(#version 330 core
 precision highp float;
-in vec4 vCoords;
+in vec4 vRoad;
 in vec4 vLight;
+in vec4 vDetail;
 in float vFog;
 uniform vec4 uColor;
 uniform vec3 uFogColor;
 uniform float uRoadHalfWidth;  // m
 uniform float uRutOffset;      // m from the road's centre line to each wheel track
-uniform sampler2D uMaskTexture;
 uniform sampler2D uDetail;
 out vec4 outColor;
 void main() {
-  // Two reads a pixel: the mask (r: the distance to the road's centre line over 16 m, g: a
-  // pad, b: the grass's brightness, a: how dry it is) and the fine detail. Ramps are linear
-  // where a smooth step would not show.
-  vec4 mask = texture(uMaskTexture, vCoords.xy);
-  float detail = texture(uDetail, vCoords.zw).r;
-  vec3 grass = uColor.rgb * (0.6 + 0.8 * detail) * (0.55 + 0.9 * mask.b);
-  grass *= mix(vec3(1.0), vec3(1.2, 1.08, 0.62), mask.a);
+  // One read a pixel, the fine detail; ramps are linear where a smooth step would not show.
+  float detail = texture(uDetail, vDetail.xy).r;
+  vec3 grass = uColor.rgb * (0.6 + 0.8 * detail) * (0.55 + 0.9 * vDetail.z);
+  grass *= mix(vec3(1.0), vec3(1.2, 1.08, 0.62), vDetail.w);
   // The road: packed dirt with two darker wheel tracks and a grassy crown between them, its
-  // edge ragged where the grass gives way.
-  float across = mask.r * 16.0;
+  // edge ragged where the grass gives way. The way to the centre line blends true between
+  // vertices that share its nearest stretch; half-way between two stretches, where the ways
+  // point apart, the distance less a cell keeps the grass.
+  float across = max(length(vRoad.xy), vRoad.z);
   float road = clamp((uRoadHalfWidth + 0.5 - across - (detail - 0.5) * 1.4) * 0.85, 0.0, 1.0);
   float rut = clamp(1.6 - 3.0 * abs(across - uRutOffset), 0.0, 1.0);
   vec3 dirt = vec3(0.52, 0.42, 0.3) * (0.78 + 0.44 * detail) * (1.0 - 0.3 * rut);
   dirt = mix(dirt, grass, clamp(1.0 - 2.5 * across, 0.0, 1.0) * detail * 0.6);
   // A pad: levelled ground, its grass worn short and dry, bare in places.
-  float pad = clamp(mask.g * 1.6 - 0.5 + (detail - 0.5) * 0.8, 0.0, 1.0) * 0.6;
+  float pad = clamp(vRoad.w * 1.6 - 0.5 + (detail - 0.5) * 0.8, 0.0, 1.0) * 0.6;
   vec3 worn = mix(grass * vec3(1.15, 1.0, 0.7), dirt, detail * 0.5);
   vec3 albedo = mix(mix(grass, worn, pad), dirt, road);
   // Steep banks show bare earth.

@@ -11,16 +11,9 @@
 namespace mh::frontend {
 namespace {
 
-constexpr int kMaskSize = 512;    // mask texels a side
-constexpr float kRoadReach = 16;  // m from a road's centre line that the mask tells apart
+constexpr float kNoRoad = 1e4f;  // m: the distance to the road where there is none
 
-float texelCentre(int i, float texel, float size) noexcept {
-  return -size / 2 + (static_cast<float>(i) + 0.5f) * texel;
-}
-
-std::uint8_t unit(float v) noexcept {
-  return static_cast<std::uint8_t>(std::lround(255 * std::clamp(v, 0.0f, 1.0f)));
-}
+float unit(float v) noexcept { return std::clamp(v, 0.0f, 1.0f); }
 
 // Smooth value noise in [0, 1), one lattice cell per unit.
 float patchNoise(float x, float z, int seed) noexcept {
@@ -40,11 +33,27 @@ float patchNoise(float x, float z, int seed) noexcept {
   return lerp(top, lerp(lattice(i, j + 1), lattice(i + 1, j + 1), u), v);
 }
 
-float segmentDistance(float px, float pz, const Vec2& a, const Vec2& b) noexcept {
-  const float dx = b.x - a.x, dz = b.y - a.y;
-  const float len2 = dx * dx + dz * dz;
-  const float t = len2 > 0 ? std::clamp(((px - a.x) * dx + (pz - a.y) * dz) / len2, 0.0f, 1.0f) : 0;
-  return std::hypot(px - (a.x + t * dx), pz - (a.y + t * dz));
+// The way from (px, pz) to the nearest point of the road's centre line, m, or far off when
+// there is no road.
+Vec2 toRoad(float px, float pz, const std::vector<Vec2>& road) noexcept {
+  Vec2 best{kNoRoad, kNoRoad};
+  if (road.empty()) return best;
+  float bestDistance = std::hypot(best.x, best.y);
+  const std::size_t segments = std::max<std::size_t>(road.size() - 1, 1);  // a lone point: one
+  for (std::size_t k = 0; k < segments; ++k) {
+    const Vec2 a = road[k], b = road[std::min(k + 1, road.size() - 1)];
+    const float dx = b.x - a.x, dz = b.y - a.y;
+    const float len2 = dx * dx + dz * dz;
+    const float t =
+        len2 > 0 ? std::clamp(((px - a.x) * dx + (pz - a.y) * dz) / len2, 0.0f, 1.0f) : 0;
+    const Vec2 way{a.x + t * dx - px, a.y + t * dz - pz};
+    const float d = std::hypot(way.x, way.y);
+    if (d < bestDistance) {
+      best = way;
+      bestDistance = d;
+    }
+  }
+  return best;
 }
 
 // The sample positions along one side at a detail step: 0, step, 2 step, ..., always the end.
@@ -57,23 +66,41 @@ std::vector<int> stops(int cells, int step) {
 
 }  // namespace
 
-TerrainMesh::TerrainMesh(const TerrainCollider& terrain) : size_(terrain.size) {
+TerrainMesh::Ground TerrainMesh::groundAt(const TerrainCollider& terrain, float x,
+                                          float z) noexcept {
+  Ground g;
+  const Vec2 way = toRoad(x, z, terrain.road);
+  g.toRoadX = way.x;
+  g.toRoadZ = way.y;
+  g.roadDistance = std::hypot(way.x, way.y);
+  float pad = kNoRoad;
+  for (const Vec3& p : terrain.pads) pad = std::min(pad, std::hypot(x - p.x, z - p.y) - p.z);
+  // Full inside a pad, fading over three metres at its edge.
+  g.pad = unit(0.5f - pad / 3.0f);
+  // Patches of the grass, broad and smaller: its brightness, and where it has dried.
+  const float broad = patchNoise(x / 90, z / 90, 7) * 0.7f + patchNoise(x / 30, z / 30, 8) * 0.3f;
+  g.grass = unit(broad * (1 - 0.2f * patchNoise(x / 18, z / 18, 9)));
+  g.dry = unit((broad - 0.55f) / 0.25f);
+  return g;
+}
+
+TerrainMesh::TerrainMesh(const TerrainCollider& terrain) {
   const int cells = terrain.samples() - 1;
   chunkSpan_ = std::max(terrain.spacing().x, terrain.spacing().y) * kChunkCells;
   for (int j0 = 0; j0 < cells; j0 += kChunkCells)
     for (int i0 = 0; i0 < cells; i0 += kChunkCells)
       buildChunk(terrain, i0, j0, std::min(kChunkCells, cells - i0),
                  std::min(kChunkCells, cells - j0));
-  buildMask(terrain);
+  cellDiagonal_ = std::hypot(terrain.spacing().x, terrain.spacing().y);
 }
 
 TerrainMesh::~TerrainMesh() {
   for (Chunk& c : chunks_) {
     glDeleteBuffers(1, &c.indexBuffer);
+    glDeleteBuffers(1, &c.groundBuffer);
     glDeleteBuffers(1, &c.vertexBuffer);
     glDeleteVertexArrays(1, &c.vao);
   }
-  glDeleteTextures(1, &mask_);
 }
 
 void TerrainMesh::buildChunk(const TerrainCollider& terrain, int i0, int j0, int cellsX,
@@ -95,6 +122,7 @@ void TerrainMesh::buildChunk(const TerrainCollider& terrain, int i0, int j0, int
   c.low = {1e30f, 1e30f, 1e30f};
   c.high = {-1e30f, -1e30f, -1e30f};
   std::vector<Vertex> vertices;
+  std::vector<Ground> ground;  // at each vertex
   const int rowLength = cellsX + 1;
   for (int j = 0; j <= cellsZ; ++j)
     for (int i = 0; i <= cellsX; ++i) {
@@ -103,6 +131,7 @@ void TerrainMesh::buildChunk(const TerrainCollider& terrain, int i0, int j0, int
       const float dx = (height(i0 + i + 1, j0 + j) - height(i0 + i - 1, j0 + j)) / (2 * step.x);
       const float dz = (height(i0 + i, j0 + j + 1) - height(i0 + i, j0 + j - 1)) / (2 * step.y);
       vertices.push_back({p, Vec3{-dx, 1, -dz}.normalized()});
+      ground.push_back(groundAt(terrain, p.x, p.z));
       c.low = {std::min(c.low.x, p.x), std::min(c.low.y, p.y), std::min(c.low.z, p.z)};
       c.high = {std::max(c.high.x, p.x), std::max(c.high.y, p.y), std::max(c.high.z, p.z)};
     }
@@ -132,6 +161,8 @@ void TerrainMesh::buildChunk(const TerrainCollider& terrain, int i0, int j0, int
         const auto da = static_cast<std::uint32_t>(vertices.size());
         vertices.push_back({vertices[a].position - Vec3{0, skirt, 0}, vertices[a].normal});
         vertices.push_back({vertices[b].position - Vec3{0, skirt, 0}, vertices[b].normal});
+        ground.push_back(ground[a]);
+        ground.push_back(ground[b]);
         const std::uint32_t db = da + 1;
         // Facing out of the chunk: a gap to a coarser neighbour is seen from its side.
         if (flip)
@@ -158,6 +189,15 @@ void TerrainMesh::buildChunk(const TerrainCollider& terrain, int i0, int j0, int
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<const void*>(offsetof(Vertex, normal)));
+  glGenBuffers(1, &c.groundBuffer);
+  glBindBuffer(GL_ARRAY_BUFFER, c.groundBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ground.size() * sizeof(Ground)),
+               ground.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(Ground), nullptr);
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(Ground),
+                        reinterpret_cast<const void*>(offsetof(Ground, pad)));
   glGenBuffers(1, &c.indexBuffer);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.indexBuffer);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
@@ -167,68 +207,6 @@ void TerrainMesh::buildChunk(const TerrainCollider& terrain, int i0, int j0, int
   c.vertices = std::move(vertices);
   c.indices = std::move(indices);
   chunks_.push_back(std::move(c));
-}
-
-void TerrainMesh::buildMask(const TerrainCollider& terrain) {
-  // Distances to the road's centre line and to the pads, worked out near each only.
-  constexpr std::size_t kMaskCells = std::size_t{kMaskSize} * kMaskSize;
-  std::vector<float> road(kMaskCells, 1e9f), pad(kMaskCells, 1e9f);
-  const float texelX = terrain.size.x / kMaskSize, texelZ = terrain.size.y / kMaskSize;
-  const float reach = kRoadReach + 2;
-  auto visit = [&](float x0, float z0, float x1, float z1, auto&& distance,
-                   std::vector<float>& into) {
-    const int ia = std::max(0, static_cast<int>((x0 + terrain.size.x / 2) / texelX));
-    const int ib =
-        std::min(kMaskSize - 1, static_cast<int>((x1 + terrain.size.x / 2) / texelX) + 1);
-    const int ja = std::max(0, static_cast<int>((z0 + terrain.size.y / 2) / texelZ));
-    const int jb =
-        std::min(kMaskSize - 1, static_cast<int>((z1 + terrain.size.y / 2) / texelZ) + 1);
-    for (int j = ja; j <= jb; ++j)
-      for (int i = ia; i <= ib; ++i) {
-        float& d = into[static_cast<std::size_t>(j) * kMaskSize + static_cast<std::size_t>(i)];
-        d = std::min(d, distance(texelCentre(i, texelX, terrain.size.x),
-                                 texelCentre(j, texelZ, terrain.size.y)));
-      }
-  };
-  for (std::size_t k = 0; k + 1 < terrain.road.size() || (k == 0 && terrain.road.size() == 1);
-       ++k) {
-    const Vec2 a = terrain.road[k], b = terrain.road[std::min(k + 1, terrain.road.size() - 1)];
-    visit(
-        std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::max(a.x, b.x) + reach,
-        std::max(a.y, b.y) + reach, [&](float x, float z) { return segmentDistance(x, z, a, b); },
-        road);
-  }
-  for (const Vec3& p : terrain.pads)
-    visit(
-        p.x - p.z - 4, p.y - p.z - 4, p.x + p.z + 4, p.y + p.z + 4,
-        [&](float x, float z) { return std::hypot(x - p.x, z - p.y) - p.z; }, pad);
-  std::vector<std::uint8_t> texels(static_cast<std::size_t>(kMaskSize * kMaskSize * 4), 0);
-  for (int j = 0; j < kMaskSize; ++j)
-    for (int i = 0; i < kMaskSize; ++i) {
-      const auto t = static_cast<std::size_t>(j) * kMaskSize + static_cast<std::size_t>(i);
-      const float x = texelCentre(i, texelX, terrain.size.x);
-      const float z = texelCentre(j, texelZ, terrain.size.y);
-      // A distance, not a blend, so that the shader draws the road's edge and its wheel
-      // tracks sharper than a texel.
-      texels[t * 4] = unit(road[t] / kRoadReach);
-      // A pad: full inside, fading over three metres at its edge.
-      texels[t * 4 + 1] = unit(0.5f - pad[t] / 3.0f);
-      // Patches of the grass, broad and smaller: its brightness, and where it has dried.
-      const float broad =
-          patchNoise(x / 90, z / 90, 7) * 0.7f + patchNoise(x / 30, z / 30, 8) * 0.3f;
-      texels[t * 4 + 2] = unit(broad * (1 - 0.2f * patchNoise(x / 18, z / 18, 9)));
-      texels[t * 4 + 3] = unit((broad - 0.55f) / 0.25f);
-    }
-  glGenTextures(1, &mask_);
-  glBindTexture(GL_TEXTURE_2D, mask_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kMaskSize, kMaskSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               texels.data());
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  // No mip levels: a texel is metres wide, larger than a pixel short of the fog, and without
-  // them a software rasteriser reads the texture without working out a level at each pixel.
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 
 std::vector<TerrainMesh::Drawn> TerrainMesh::select(const Frustum& frustum, const Mat4& model,
@@ -260,10 +238,11 @@ std::vector<TerrainMesh::Drawn> TerrainMesh::select(const Frustum& frustum, cons
   return out;
 }
 
-int TerrainMesh::draw(const std::vector<Drawn>& chunks) const {
+int TerrainMesh::draw(const std::vector<Drawn>& chunks, GLint cellDiagonal) const {
   int triangles = 0;
   for (const Drawn& d : chunks) {
     const Chunk& c = chunks_[static_cast<std::size_t>(d.chunk)];
+    glUniform1f(cellDiagonal, cellDiagonal_ * static_cast<float>(1 << d.level));
     glBindVertexArray(c.vao);
     glDrawElements(GL_TRIANGLES, c.levelCount[d.level], GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(static_cast<std::size_t>(c.levelStart[d.level]) *
