@@ -37,7 +37,7 @@ SceneRenderer::SceneRenderer(engine::Engine& engine, const Window& window)
     : engine_(engine),
       window_(window),
       objects_("objects", shaders::objectVertex(), shaders::objectFragment()),
-      plainObjects_("plain objects", shaders::objectVertex(), shaders::plainObjectFragment()),
+      plainObjects_("plain objects", shaders::objectVertex(), shaders::plainFragment()),
       terrain_("terrain", shaders::terrainVertex(), shaders::terrainFragment()),
       shadows_("shadows", shaders::shadowVertex(), shaders::shadowFragment()),
       particles_("particles", shaders::particleVertex(), shaders::particleFragment()),

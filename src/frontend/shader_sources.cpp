@@ -110,7 +110,7 @@ void main() {
 )";
 }
 
-const char* plainObjectFragment() noexcept {
+const char* plainFragment() noexcept {
   return R"(#version 330 core
 precision highp float;
 in vec4 vPlain;
@@ -332,10 +332,10 @@ layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uProjection;
 out vec2 vUv;
-out vec4 vColor;
+out vec4 vPlain;  // the colour at the corner
 void main() {
   vUv = aUv;
-  vColor = aColor;
+  vPlain = aColor;
   gl_Position = uProjection * vec4(aPos, 0.0, 1.0);
 }
 )";
@@ -345,22 +345,11 @@ const char* uiFragment() noexcept {
   return R"(#version 330 core
 precision highp float;
 in vec2 vUv;
-in vec4 vColor;
+in vec4 vPlain;
 uniform sampler2D uTexture;
 out vec4 outColor;
 void main() {
-  outColor = vColor * texture(uTexture, vUv);
-}
-)";
-}
-
-const char* uiFlatFragment() noexcept {
-  return R"(#version 330 core
-precision highp float;
-in vec4 vColor;
-out vec4 outColor;
-void main() {
-  outColor = vColor;
+  outColor = vPlain * texture(uTexture, vUv);
 }
 )";
 }

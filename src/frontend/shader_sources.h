@@ -9,8 +9,9 @@ namespace mh::frontend::shaders {
 const char* objectVertex() noexcept;
 /// Their pixels: the texture times the lit colour, plus the glint and the fog.
 const char* objectFragment() noexcept;
-/// Their pixels when the texture is the plain one: the colour as the corners found it.
-const char* plainObjectFragment() noexcept;
+/// Pixels in the colour `vPlain` their corners found, with no read: objects whose texture
+/// is the plain one, and the interface's fills, lines and shapes.
+const char* plainFragment() noexcept;
 /// The terrain: grass and the collider's road and pads from the mask, lit and fogged alike.
 const char* terrainVertex() noexcept;
 const char* terrainFragment() noexcept;
@@ -28,9 +29,8 @@ const char* particleFragment() noexcept;
 
 /// The interface: ImGui's triangles in window pixels, coloured at their corners.
 const char* uiVertex() noexcept;
-/// Their pixels where they take the font atlas (letters): the colour times the texture.
+/// Their pixels where they take the font atlas (letters): the colour times the texture;
+/// everywhere else the plain fragment shader draws them.
 const char* uiFragment() noexcept;
-/// Their pixels everywhere else (fills, lines, shapes): the colour alone, with no read.
-const char* uiFlatFragment() noexcept;
 
 }  // namespace mh::frontend::shaders

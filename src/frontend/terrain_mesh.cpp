@@ -56,6 +56,17 @@ Vec2 toRoad(float px, float pz, const std::vector<Vec2>& road) noexcept {
   return best;
 }
 
+// A new GL buffer holding `data` for good, left bound at `target`.
+template <class T>
+GLuint staticBuffer(GLenum target, const std::vector<T>& data) {
+  GLuint buffer = 0;
+  glGenBuffers(1, &buffer);
+  glBindBuffer(target, buffer);
+  glBufferData(target, static_cast<GLsizeiptr>(data.size() * sizeof(T)), data.data(),
+               GL_STATIC_DRAW);
+  return buffer;
+}
+
 // The sample positions along one side at a detail step: 0, step, 2 step, ..., always the end.
 std::vector<int> stops(int cells, int step) {
   std::vector<int> out;
@@ -180,29 +191,19 @@ void TerrainMesh::buildChunk(const TerrainCollider& terrain, int i0, int j0, int
   c.low.y -= skirt;
   glGenVertexArrays(1, &c.vao);
   glBindVertexArray(c.vao);
-  glGenBuffers(1, &c.vertexBuffer);
-  glBindBuffer(GL_ARRAY_BUFFER, c.vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-               vertices.data(), GL_STATIC_DRAW);
+  c.vertexBuffer = staticBuffer(GL_ARRAY_BUFFER, vertices);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                         reinterpret_cast<const void*>(offsetof(Vertex, normal)));
-  glGenBuffers(1, &c.groundBuffer);
-  glBindBuffer(GL_ARRAY_BUFFER, c.groundBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ground.size() * sizeof(Ground)),
-               ground.data(), GL_STATIC_DRAW);
+  c.groundBuffer = staticBuffer(GL_ARRAY_BUFFER, ground);
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(Ground), nullptr);
   glEnableVertexAttribArray(3);
   glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(Ground),
                         reinterpret_cast<const void*>(offsetof(Ground, pad)));
-  glGenBuffers(1, &c.indexBuffer);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, c.indexBuffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-               GL_STATIC_DRAW);
+  c.indexBuffer = staticBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
   glBindVertexArray(0);
   c.vertices = std::move(vertices);
   c.indices = std::move(indices);

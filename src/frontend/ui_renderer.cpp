@@ -37,7 +37,7 @@ Mat4 displayToClip(const ImDrawData& data) {
 
 UiRenderer::UiRenderer()
     : textured_("interface", shaders::uiVertex(), shaders::uiFragment()),
-      flat_("flat interface", shaders::uiVertex(), shaders::uiFlatFragment()) {
+      flat_("flat interface", shaders::uiVertex(), shaders::plainFragment()) {
   ImGuiIO& io = ImGui::GetIO();
   io.BackendRendererName = "mudhaul";
   io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;

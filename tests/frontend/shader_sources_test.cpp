@@ -37,14 +37,14 @@ TEST(ShaderSources, EveryProgramAlsoBuildsAsGlEs3) {
   };
   for (const Program& p :
        {Program{"objects", shaders::objectVertex(), shaders::objectFragment()},
-        Program{"plain objects", shaders::objectVertex(), shaders::plainObjectFragment()},
+        Program{"plain objects", shaders::objectVertex(), shaders::plainFragment()},
         Program{"terrain", shaders::terrainVertex(), shaders::terrainFragment()},
         Program{"sky", shaders::skyVertex(), shaders::skyFragment(false)},
         Program{"sunlit sky", shaders::skyVertex(), shaders::skyFragment(true)},
         Program{"shadows", shaders::shadowVertex(), shaders::shadowFragment()},
         Program{"particles", shaders::particleVertex(), shaders::particleFragment()},
         Program{"interface", shaders::uiVertex(), shaders::uiFragment()},
-        Program{"flat interface", shaders::uiVertex(), shaders::uiFlatFragment()}}) {
+        Program{"flat interface", shaders::uiVertex(), shaders::plainFragment()}}) {
     const std::string vertex = asEs(p.vertex), fragment = asEs(p.fragment);
     EXPECT_NO_THROW(ShaderProgram(p.name, vertex.c_str(), fragment.c_str())) << p.name;
   }
