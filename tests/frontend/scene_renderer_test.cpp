@@ -85,6 +85,8 @@ TEST(SceneView, TheMenusShowTheValleyBehindTheirPanels) {
   ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 2}}));
   const Picture levels = game.screenshot("levels-valley");
   EXPECT_GT(share(levels, 480, 95, 800, 135, titleYellow), 0.05) << "the title";
+  // Letters cover an eighth of their line; drawn as the blocks of their glyphs, four tenths.
+  EXPECT_LT(share(levels, 480, 95, 800, 135, titleYellow), 0.25) << "the title in letters";
   EXPECT_GT(share(levels, 90, 230, 270, 330, grass), 0.9) << "the open first level's card";
   EXPECT_LT(brightness(levels, 320, 230, 500, 300), 30) << "a locked card, dark";
   EXPECT_GT(share(levels, 0, 540, 1280, 720, grass), 0.7) << "the valley under the cards";
@@ -98,6 +100,7 @@ TEST(SceneView, TheGarageFramesEachVehicleInItsColour) {
   // Between the arrows, left of the details.
   EXPECT_GT(jeep.count(200, 250, 780, 560, olive), 20000) << "the green jeep";
   EXPECT_GT(share(jeep, 950, 205, 1220, 240, titleYellow), 0.05) << "its name";
+  EXPECT_LT(share(jeep, 950, 205, 1220, 240, titleYellow), 0.25) << "its name in letters";
 
   ASSERT_TRUE(game.ok({{"op", "call"}, {"ref", "VehicleSelectionN.Right"}}));
   ASSERT_TRUE(game.ok({{"op", "step"}, {"frames", 2}}));
