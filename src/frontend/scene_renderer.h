@@ -17,7 +17,7 @@
 //      chunks of distance-chosen detail; then the sky where nothing is above the horizon (the
 //      clearing colour, the fog's, shows below it); then soft blob shadows under vehicles and
 //      characters; then see-through meshes from far to near; then particles.
-// Light and fog are worked out at the vertices, so a pixel costs a texture read or two.
+// Light and fog are worked out at the vertices, so a pixel costs a texture read at most.
 
 #include <memory>
 #include <unordered_map>
